@@ -1,0 +1,91 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cstdint>
+#include <vector>
+
+/** One audio channel of the PT2399 echo chip: the input is low-passed and soft-clipped, turned
+    into a single-bit stream by a second-order delta-sigma modulator on its own clock, delayed in a
+    bit line of fixed length, and turned back into audio by a one-pole demodulator. A high-passed
+    copy of the output feeds back into the next input sample.
+
+    As on the chip, the resistance on pin 6 sets the clock, and with it the delay time: the line
+    length is fixed, so longer delays are coarser. The oversampling factor multiplies both the clock
+    and the line length, so it changes the noise but not the delay.
+
+    Call prepare() before the first sample, setParameters() once per block, then processSample()
+    for each sample of the block. The engine allocates only in prepare().
+*/
+class PT2399DSMChannel
+{
+public:
+    explicit PT2399DSMChannel (int oversamplingFactor);
+
+    /** Sizes and clears the delay line, designs the rate-dependent filters and clears all signal
+        state. The parameters survive it. */
+    void prepare (double newSampleRate);
+
+    /** Stores the parameters, clamped to what the circuit can do, and recomputes everything derived
+        from them. The delay line, the clock phase and the filter states are left alone, so a new
+        delay time replays the bits already stored at the new clock rate. */
+    void setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6,
+                        float newFeedback, float newC3, float newC6);
+
+    float processSample (float input);
+
+    /** The delay in milliseconds that a pin-6 setting gives on the chip (the line is a little shorter). */
+    static constexpr float delayMillisecondsFor (float rpin6) noexcept   { return rpin6 * 11.46f + 29.7f; }
+
+    static constexpr int bitsPerFactor = 44000;
+
+    int getOversamplingFactor() const noexcept   { return oversamplingFactor; }
+    int getDelayLengthBits() const noexcept      { return delayLengthBits; }
+    double getClockHz() const noexcept           { return clockHz; }
+
+private:
+    void updateClock();
+    void updateDemodCoefficient();
+    void updateOutputFilter();
+    void updateFeedbackHpfCoefficient();
+    juce::dsp::IIR::Coefficients<float>::Ptr makeLowPass (float cornerHz, float q) const;
+
+    int32_t oversamplingFactor;
+    double sampleRate = 48000.0;
+    float toneCutoffHz = 7000.0f;
+    float demodCornerConstant = 220000.0f;
+    float modulatorGain = 0.6f;
+    float feedbackNormalisation = 1.0f / 0.6f;
+    float drive = 1.5f;
+    bool boostOff = false;
+    const float outputGain = 1.45f;
+    float feedbackHpfHz = 10.0f;
+    float feedbackHpfCoefficient = 1.0f;
+    float feedbackHpfLastInput = 0.0f;
+    float feedbackHpfLastOutput = 0.0f;
+    float rpin6 = 10.0f;
+    double clockHz = 2443872.0;
+    double clockPhase = 0.0;
+    float integrator1 = 0.0f;
+    float integrator2 = 0.0f;
+    float integratorGain = 1.0f;
+    int32_t lastBit = 0;
+    float c3 = 100.0f;
+    float c6 = 100.0f;
+    std::vector<uint32_t> delayMemory;
+    int32_t delayLengthBits = 0;
+    int32_t writePosition = 0;
+    float demodState = 0.0f;
+    float demodCoefficient = 0.01f;
+    juce::dsp::IIR::Filter<float> preFilter;
+    float preSmootherCoefficient = 0.0f;
+    float preSmootherState = 0.0f;
+    juce::dsp::IIR::Filter<float> outputFilter;
+    float dcBlockerCoefficient = 0.999f;
+    float dcBlockerLastInput = 0.0f;
+    float dcBlockerLastOutput = 0.0f;
+    float feedback = 0.0f;
+    float feedbackSignal = 0.0f;
+    float lastDriven = 0.0f;
+    uint32_t noiseState = 0x12345678u;
+};

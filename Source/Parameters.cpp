@@ -1,0 +1,177 @@
+#include "Parameters.h"
+
+#include "PT2399DSMChannel.h"
+#include "PluginProcessor.h"
+
+#include <cmath>
+
+//==============================================================================
+namespace ParameterCurves
+{
+    float levelFromNormalised (float proportion)
+    {
+        if (proportion < 0.0f)
+            return silenceDecibels;
+
+        const auto q = std::min (proportion, 1.0f);
+
+        if (q <= 0.05f)  return silenceDecibels;
+        if (q <= 0.45f)  return (q - 0.05f) / 0.4f * 12.0f - 12.0f;
+        if (q <= 0.55f)  return 0.0f;
+
+        return (q - 0.55f) / 0.45f * 12.0f;
+    }
+
+    float normalisedFromLevel (float decibels)
+    {
+        if (decibels < silenceDecibels)
+            return 0.0f;
+
+        const auto w = std::min (decibels, 12.0f);
+
+        // Everything from just above -95.95 dB up to -12 dB lands on the off position.
+        if (w <= -95.95f)  return 0.0f;
+        if (w <= -12.0f)   return 0.05f;
+        if (w < 0.0f)      return (w + 12.0f) / 12.0f * 0.4f + 0.05f;
+        if (w <= 0.0f)     return 0.5f;
+
+        return w / 12.0f * 0.45f + 0.55f;
+    }
+
+    static float expTwoMinusOne()
+    {
+        return std::exp (2.0f) - 1.0f;
+    }
+
+    float feedbackFromNormalised (float proportion)
+    {
+        const auto q = std::clamp (proportion, 0.0f, 1.0f);
+
+        if (q <= 0.66f)
+            return (std::exp (2.0f * q / 0.66f) - 1.0f) / expTwoMinusOne();
+
+        return (q - 0.66f) * 2.9411767f + 1.0f;
+    }
+
+    float normalisedFromFeedback (float feedback)
+    {
+        const auto w = std::clamp (feedback, 0.0f, 2.0f);
+
+        if (w <= 1.0f)
+            return std::log (expTwoMinusOne() * w + 1.0f) * 0.5f * 0.66f;
+
+        return (w - 1.0f) * 0.34f + 0.66f;
+    }
+}
+
+//==============================================================================
+namespace ParameterText
+{
+    juce::String levelToText (float decibels)
+    {
+        if (decibels <= silenceDecibels)
+            return "-inf dB";
+
+        return unitToText (decibels, 1, " dB");
+    }
+
+    float levelFromText (const juce::String& text)
+    {
+        if (text.containsIgnoreCase ("inf"))
+            return silenceDecibels;
+
+        return unitFromText (text, " dB");
+    }
+
+    juce::String delayToText (float rpin6)
+    {
+        return unitToText (PT2399DSMChannel::delayMillisecondsFor (rpin6), 1, " ms");
+    }
+
+    float delayFromText (const juce::String& text)
+    {
+        return (unitFromText (text, " ms") - 29.7f) / 11.46f;
+    }
+
+    juce::String unitToText (float value, int decimals, const juce::String& unit)
+    {
+        return juce::String (value, decimals) + unit;
+    }
+
+    float unitFromText (const juce::String& text, const juce::String& unit)
+    {
+        return text.trimCharactersAtEnd (unit).getFloatValue();
+    }
+}
+
+//==============================================================================
+namespace
+{
+    using Attributes = juce::AudioParameterFloatAttributes;
+
+    std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name,
+                                                          juce::NormalisableRange<float> range, float defaultValue,
+                                                          Attributes attributes)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, ParameterIDs::versionHint },
+                                                            name, std::move (range), defaultValue, std::move (attributes));
+    }
+
+    std::unique_ptr<juce::AudioParameterFloat> makeLevel (const char* id, const char* name)
+    {
+        // The curve keeps its own constants and ignores the range ends that the framework passes.
+        juce::NormalisableRange<float> range { silenceDecibels, 12.0f,
+                                               [] (float, float, float p) { return ParameterCurves::levelFromNormalised (p); },
+                                               [] (float, float, float v) { return ParameterCurves::normalisedFromLevel (v); } };
+
+        return makeFloat (id, name, std::move (range), 0.0f,
+                          Attributes().withStringFromValueFunction ([] (float v, int) { return ParameterText::levelToText (v); })
+                                      .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::levelFromText (t); }));
+    }
+
+    Attributes unitAttributes (const juce::String& unit, int decimals)
+    {
+        return Attributes().withStringFromValueFunction ([unit, decimals] (float v, int) { return ParameterText::unitToText (v, decimals, unit); })
+                           .withValueFromStringFunction ([unit] (const juce::String& t) { return ParameterText::unitFromText (t, unit); });
+    }
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout PT2399EffectDSMProcessor::createParameterLayout()
+{
+    using Range = juce::NormalisableRange<float>;
+    namespace ID = ParameterIDs;
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    layout.add (makeLevel (ID::inputLevel, "Input Level"));
+    layout.add (makeLevel (ID::dryLevel, "Dry Level"));
+    layout.add (makeLevel (ID::wetLevel, "Wet Level"));
+
+    layout.add (makeFloat (ID::rpin6, "Delay Time", Range { 0.5f, 100.0f, 0.01f, 0.4f }, 10.0f,
+                           Attributes().withStringFromValueFunction ([] (float v, int) { return ParameterText::delayToText (v); })
+                                       .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::delayFromText (t); })));
+
+    layout.add (makeFloat (ID::feedbackHpf, "HPF", Range { 10.0f, 440.0f, 1.0f, 1.0f }, 10.0f, unitAttributes (" Hz", 0)));
+
+    layout.add (makeFloat (ID::feedback, "Feedback",
+                           Range { 0.0f, 2.0f,
+                                   [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
+                                   [] (float, float, float v) { return ParameterCurves::normalisedFromFeedback (v); } },
+                           0.0f, Attributes()));
+
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ID::oversample, ParameterIDs::versionHint },
+                                                              "Oversample",
+                                                              juce::StringArray { "1x", "2x", "4x", "8x", "16x", "32x" },
+                                                              defaultOversampleIndex));
+
+    layout.add (makeFloat (ID::c3, "DSM", Range { 22.0f, 200.0f, 0.1f, 0.5f }, 100.0f, unitAttributes (" nF", 1)));
+    layout.add (makeFloat (ID::c6, "Demod", Range { 22.0f, 200.0f, 0.1f, 0.5f }, 100.0f, unitAttributes (" nF", 1)));
+    layout.add (makeFloat (ID::brightness, "Brightness", Range { 0.0f, 100.0f, 1.0f, 1.0f }, 0.0f, unitAttributes ("%", 0)));
+
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ID::boostActivated, ParameterIDs::versionHint },
+                                                            "Boost Activated", false));
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ID::passthrough, ParameterIDs::versionHint },
+                                                            "Passthrough", false));
+
+    return layout;
+}

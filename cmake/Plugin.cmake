@@ -1,0 +1,50 @@
+# The plug-in: JUCE's shared-code target KESTREL is the one static library that the formats,
+# the tests and the tools link.
+set(KESTREL_LV2_URI "https://kestrel-audio.org/plugins/kestrel")
+
+juce_add_plugin(KESTREL
+    PRODUCT_NAME "KESTREL"
+    VERSION "${PROJECT_VERSION}"
+    COMPANY_NAME "KESTREL"
+    BUNDLE_ID "org.kestrel-audio.kestrel"
+    PLUGIN_MANUFACTURER_CODE Ksti
+    PLUGIN_CODE Kst1
+    FORMATS Standalone VST3 LV2
+    LV2URI "${KESTREL_LV2_URI}"
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE
+    VST3_CATEGORIES Fx Delay)
+
+target_sources(KESTREL PRIVATE
+    Source/Parameters.cpp
+    Source/PT2399DSMChannel.cpp
+    Source/PluginProcessor.cpp)
+
+target_include_directories(KESTREL PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
+
+# Public, so that the tests and tools compile JUCE's headers with the same settings.
+target_compile_definitions(KESTREL PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_JACK=1
+    JUCE_ALSA=1
+    JUCE_PLUGINHOST_LADSPA=0
+    # Debian's JUCE falls back to the product name as the LV2 URI unless it is defined up front.
+    JucePlugin_LV2URI="${KESTREL_LV2_URI}")
+
+target_link_libraries(KESTREL
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_dsp
+    PUBLIC
+        kestrel_compiler_flags
+        ${KESTREL_JUCE_SYSTEM_LIBS}
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
