@@ -32,17 +32,20 @@ PT2399DSMChannel::PT2399DSMChannel (int factor)
 }
 
 //==============================================================================
-juce::dsp::IIR::Coefficients<float>::Ptr PT2399DSMChannel::makeLowPass (float cornerHz, float q) const
+void PT2399DSMChannel::designLowPass (juce::dsp::IIR::Filter<float>& filter, float cornerHz, float q) const
 {
     // Below about 31 kHz the brightest corner would reach Nyquist, where the bilinear design blows
     // up; hold it just under instead.
     const auto stableCorner = std::min (cornerHz, (float) (sampleRate * 0.45));
-    return juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, stableCorner, q);
+
+    // Written into the filter's own coefficient object, which keeps its storage: no allocation
+    // when the block processing redesigns the output filter.
+    *filter.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, stableCorner, q);
 }
 
 void PT2399DSMChannel::updateOutputFilter()
 {
-    outputFilter.coefficients = makeLowPass (toneCutoffHz, 0.707f);
+    designLowPass (outputFilter, toneCutoffHz, 0.707f);
 }
 
 void PT2399DSMChannel::updateClock()
@@ -89,7 +92,7 @@ void PT2399DSMChannel::prepare (double newSampleRate)
     sampleRate = newSampleRate;
 
     // The input filters follow the brightness only here, as on a fresh design.
-    preFilter.coefficients = makeLowPass (toneCutoffHz, 0.9f);
+    designLowPass (preFilter, toneCutoffHz, 0.9f);
     preSmootherCoefficient = 1.0f - std::exp (toneCutoffHz * -6.2831855f / (float) sampleRate);
     dcBlockerCoefficient = 1.0f - 62.831856f / (float) sampleRate;
 

@@ -48,7 +48,7 @@ private:
     void updateDemodCoefficient();
     void updateOutputFilter();
     void updateFeedbackHpfCoefficient();
-    juce::dsp::IIR::Coefficients<float>::Ptr makeLowPass (float cornerHz, float q) const;
+    void designLowPass (juce::dsp::IIR::Filter<float>& filter, float cornerHz, float q) const;
 
     int32_t oversamplingFactor;
     double sampleRate = 48000.0;

@@ -1,1 +1,313 @@
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
+
+using namespace TestHelpers;
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480;
+
+    /** Runs interleaved-free channel data through a processor in blocks and returns what came out. */
+    std::vector<std::vector<float>> run (PT2399EffectDSMProcessor& processor, std::vector<std::vector<float>> channels,
+                                         int block = blockSize)
+    {
+        const auto numChannels = (int) channels.size();
+        const auto length = (int) channels[0].size();
+        juce::AudioBuffer<float> buffer (numChannels, block);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < length; start += block)
+        {
+            const auto n = std::min (block, length - start);
+            buffer.setSize (numChannels, n, false, false, true);
+
+            for (int c = 0; c < numChannels; ++c)
+                buffer.copyFrom (c, 0, channels[(size_t) c].data() + start, n);
+
+            processor.processBlock (buffer, midi);
+
+            for (int c = 0; c < numChannels; ++c)
+                std::copy_n (buffer.getReadPointer (c), n, channels[(size_t) c].begin() + start);
+        }
+
+        return channels;
+    }
+
+    std::vector<float> popAll (PT2399EffectDSMProcessor& processor)
+    {
+        std::vector<float> values;
+        float v = 0.0f;
+        while (processor.popScopeValue (v))
+            values.push_back (v);
+        return values;
+    }
+
+    class PreparedProcessor : public ::testing::Test
+    {
+    protected:
+        void SetUp() override                  { processor.prepareToPlay (rate, blockSize); }
+        PT2399EffectDSMProcessor processor;
+    };
+}
+
+TEST (LevelToGain, SilencesAtAndBelowTheOffLevel)
+{
+    EXPECT_EQ (PT2399EffectDSMProcessor::levelToGain (-96.0f), 0.0f);
+    EXPECT_EQ (PT2399EffectDSMProcessor::levelToGain (-150.0f), 0.0f);
+    EXPECT_EQ (PT2399EffectDSMProcessor::levelToGain (0.0f), 1.0f);
+    EXPECT_NEAR (PT2399EffectDSMProcessor::levelToGain (-6.0f), 0.501187f, 1.0e-6f);
+    EXPECT_NEAR (PT2399EffectDSMProcessor::levelToGain (12.0f), 3.981072f, 1.0e-5f);
+}
+
+TEST_F (PreparedProcessor, PassthroughGivesTheRawInputAfterItsFade)
+{
+    setParameter (processor, ParameterIDs::passthrough, 1.0f);
+    setParameter (processor, ParameterIDs::inputLevel, 9.0f);
+    setParameter (processor, ParameterIDs::dryLevel, -20.0f);
+    setParameter (processor, ParameterIDs::feedback, 1.5f);
+
+    // The fade starts from the prepared value, so prepare again for a fade from passthrough off.
+    processor.prepareToPlay (rate, blockSize);
+    const auto input = variedSignal (9600, rate);
+    const auto output = run (processor, { input })[0];
+
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_NEAR (output[i], input[i], 1.0e-6f * std::max (1.0f, std::abs (input[i]))) << i;
+
+    setParameter (processor, ParameterIDs::passthrough, 0.0f);
+    const auto faded = run (processor, { input })[0];
+    const auto fadeLength = (size_t) (rate * 0.1);
+    EXPECT_NEAR (faded[0], input[0], 1.0e-3f);
+    EXPECT_NE (faded[fadeLength + 100], input[fadeLength + 100]);
+}
+
+TEST_F (PreparedProcessor, GlidesLevelChanges)
+{
+    setParameter (processor, ParameterIDs::wetLevel, -96.0f);
+    run (processor, { std::vector<float> (4800, 1.0f) });
+
+    setParameter (processor, ParameterIDs::dryLevel, -96.0f);
+    const auto output = run (processor, { std::vector<float> (14400, 1.0f) })[0];
+
+    const auto ramp = (size_t) (rate * 0.2);
+    EXPECT_NEAR (output[ramp / 2 - 1], 0.5f, 1.0e-3f);
+    EXPECT_GT (output[ramp - 2], 0.0f);
+    EXPECT_EQ (output[ramp - 1], 0.0f);
+    EXPECT_EQ (output.back(), 0.0f);
+}
+
+TEST_F (PreparedProcessor, IsSilentWithBothLevelsOff)
+{
+    setParameter (processor, ParameterIDs::dryLevel, -96.0f);
+    setParameter (processor, ParameterIDs::wetLevel, -100.0f);
+    processor.prepareToPlay (rate, blockSize);
+
+    const auto output = run (processor, { variedSignal (9600, rate), variedSignal (9600, rate) });
+
+    for (const auto& channel : output)
+        for (auto y : channel)
+            ASSERT_EQ (y, 0.0f);
+}
+
+TEST_F (PreparedProcessor, RunsMonoThroughTheFirstEngineOnly)
+{
+    const auto left = variedSignal (24000, rate);
+    auto right = left;
+    std::reverse (right.begin(), right.end());
+
+    PT2399EffectDSMProcessor stereo;
+    stereo.prepareToPlay (rate, blockSize);
+
+    const auto mono = run (processor, { left })[0];
+    EXPECT_EQ (mono, run (stereo, { left, right })[0]);
+
+    setParameter (processor, ParameterIDs::oversample, 1.0f);
+    run (processor, { left });
+    EXPECT_EQ (processor.getEngine (1).getOversamplingFactor(), 2);
+    EXPECT_EQ (processor.getEngine (1).getDelayLengthBits(), 2 * 44000);
+}
+
+TEST_F (PreparedProcessor, LeavesExtraChannelsAlone)
+{
+    const auto signal = variedSignal (4800, rate);
+    auto reversed = signal;
+    std::reverse (reversed.begin(), reversed.end());
+
+    const auto output = run (processor, { signal, signal, reversed, signal });
+
+    EXPECT_EQ (output[2], reversed);
+    EXPECT_EQ (output[3], signal);
+    EXPECT_NE (output[0], signal);
+}
+
+TEST_F (PreparedProcessor, ProcessesLongBlocksInPieces)
+{
+    const auto input = variedSignal (12000, rate);
+
+    PT2399EffectDSMProcessor roomy;
+    roomy.prepareToPlay (rate, 4000);
+
+    processor.prepareToPlay (rate, 64);
+    const auto expected = run (roomy, { input, input }, 4000);
+    const auto actual = run (processor, { input, input }, 4000);
+
+    EXPECT_EQ (actual, expected);
+}
+
+TEST_F (PreparedProcessor, RebuildsTheEnginesWhenTheOversamplingChanges)
+{
+    // A click goes into the line at 16x; switching to 32x before it comes out cuts the echo.
+    setParameter (processor, ParameterIDs::dryLevel, -96.0f);
+    processor.prepareToPlay (rate, blockSize);
+
+    PT2399EffectDSMProcessor silent;
+    setParameter (silent, ParameterIDs::dryLevel, -96.0f);
+    silent.prepareToPlay (rate, blockSize);
+
+    std::vector<float> click (960, 0.0f), quiet (960, 0.0f);
+    click[10] = 0.8f;
+    run (processor, { click, click });
+    run (silent, { quiet, quiet });
+
+    setParameter (processor, ParameterIDs::oversample, 5.0f);
+    setParameter (silent, ParameterIDs::oversample, 5.0f);
+
+    const std::vector<float> after (14400, 0.0f);
+    EXPECT_EQ (run (processor, { after, after }), run (silent, { after, after }));
+    EXPECT_EQ (processor.getCurrentOversampleIndex(), 5);
+    EXPECT_EQ (processor.getEngine (0).getOversamplingFactor(), 32);
+    EXPECT_EQ (processor.getEngine (1).getOversamplingFactor(), 32);
+}
+
+TEST (BlockChain, AppliesARestoredOversamplingInTheFirstBlock)
+{
+    PT2399EffectDSMProcessor donor;
+    setParameter (donor, ParameterIDs::oversample, 2.0f);
+    juce::MemoryBlock blob;
+    donor.getStateInformation (blob);
+
+    PT2399EffectDSMProcessor processor;
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    processor.prepareToPlay (rate, blockSize);
+    EXPECT_EQ (processor.getEngine (0).getOversamplingFactor(), 16);
+
+    run (processor, { std::vector<float> (blockSize, 0.0f) });
+    EXPECT_EQ (processor.getCurrentOversampleIndex(), 2);
+    EXPECT_EQ (processor.getEngine (0).getOversamplingFactor(), 4);
+}
+
+TEST (BlockChain, DoesNothingBeforeItIsPrepared)
+{
+    PT2399EffectDSMProcessor processor;
+    const auto input = variedSignal (512, rate);
+
+    EXPECT_EQ (run (processor, { input, input })[0], input);
+    EXPECT_EQ (processor.cpuLoad.load(), 0.0f);
+}
+
+//==============================================================================
+namespace
+{
+    /** With the dry path alone, the output is the input, so the display values show which samples they came from. */
+    std::vector<float> scopeOfRamp (PT2399EffectDSMProcessor& processor, double sampleRate, int numSamples)
+    {
+        setParameter (processor, ParameterIDs::wetLevel, -96.0f);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        std::vector<float> ramp ((size_t) numSamples);
+        for (int i = 0; i < numSamples; ++i)
+            ramp[(size_t) i] = (float) (i + 1) * 1.0e-6f;
+
+        run (processor, { ramp, ramp });
+        return popAll (processor);
+    }
+
+    int sampleNumberOf (float scopeValue)
+    {
+        return (int) std::lround (scopeValue / 15.0f / 1.0e-6f);
+    }
+}
+
+TEST (ScopeRing, TakesOneValuePerMillisecond)
+{
+    const struct { double sampleRate; int numSamples; int expectedCount; int minGap; int maxGap; } cases[] {
+        { 48000.0, 48000, 1000, 48, 48 },
+        { 44100.0, 44100, 1000, 44, 45 },
+        { 800.0, 1600, 1600, 1, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PT2399EffectDSMProcessor processor;
+        const auto values = scopeOfRamp (processor, c.sampleRate, c.numSamples);
+
+        EXPECT_NEAR ((int) values.size(), c.expectedCount, 1) << c.sampleRate;
+
+        for (size_t i = 1; i < values.size(); ++i)
+        {
+            const auto gap = sampleNumberOf (values[i]) - sampleNumberOf (values[i - 1]);
+            ASSERT_GE (gap, c.minGap) << c.sampleRate;
+            ASSERT_LE (gap, c.maxGap) << c.sampleRate;
+        }
+    }
+}
+
+TEST (ScopeRing, KeepsTheNewestValuesWhenNobodyReads)
+{
+    PT2399EffectDSMProcessor processor;
+    const auto values = scopeOfRamp (processor, 48000.0, 3 * 48000);
+
+    ASSERT_EQ (values.size(), 2047u);
+    EXPECT_EQ (sampleNumberOf (values.back()), 3 * 48000);
+    EXPECT_EQ (sampleNumberOf (values.front()), (3000 - 2046) * 48);
+
+    float v = 0.0f;
+    EXPECT_FALSE (processor.popScopeValue (v));
+}
+
+TEST (ScopeRing, ClampsLoudOutput)
+{
+    PT2399EffectDSMProcessor processor;
+    setParameter (processor, ParameterIDs::wetLevel, -96.0f);
+    processor.prepareToPlay (rate, blockSize);
+
+    run (processor, { std::vector<float> (480, 0.5f), std::vector<float> (480, -0.1f) });
+    const auto values = popAll (processor);
+
+    ASSERT_EQ (values.size(), 10u);
+    EXPECT_FLOAT_EQ (values.back(), 2.5f);
+
+    run (processor, { std::vector<float> (480, -0.5f), std::vector<float> (480, -0.3f) });
+    EXPECT_FLOAT_EQ (popAll (processor).back(), -2.5f);
+}
+
+//==============================================================================
+TEST (CpuLoad, MovesATenthOfTheWayPerBlock)
+{
+    const struct { float previous; double elapsed; double block; float expected; } cases[] {
+        { 0.0f, 0.01, 0.01, 10.0f },
+        { 50.0f, 0.01, 0.01, 55.0f },
+        { 20.0f, 0.0, 0.01, 18.0f },
+        { 10.0f, 0.002, 0.01, 11.0f },
+        { 7.0f, 0.01, 0.0, 7.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (PT2399EffectDSMProcessor::smoothedLoad (c.previous, c.elapsed, c.block), c.expected);
+}
+
+TEST (CpuLoad, StaysFiniteWithoutABlockDuration)
+{
+    PT2399EffectDSMProcessor processor;
+    processor.prepareToPlay (rate, 0);
+    run (processor, { std::vector<float> (256, 0.1f) }, 256);
+
+    EXPECT_TRUE (std::isfinite (processor.cpuLoad.load()));
+
+    processor.prepareToPlay (rate, blockSize);
+    run (processor, { std::vector<float> (4800, 0.1f) });
+    EXPECT_GT (processor.cpuLoad.load(), 0.0f);
+    EXPECT_TRUE (std::isfinite (processor.cpuLoad.load()));
+}

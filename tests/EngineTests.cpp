@@ -1,1 +1,182 @@
+#include "PT2399DSMChannel.h"
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
+
+namespace
+{
+    constexpr double rate = 48000.0;
+
+    struct EngineSettings
+    {
+        float brightness = 0.0f;
+        bool boost = false;
+        float hpf = 10.0f;
+        float rpin6 = 10.0f;
+        float feedback = 0.0f;
+        float c3 = 100.0f;
+        float c6 = 100.0f;
+    };
+
+    std::vector<float> render (int factor, const EngineSettings& s, const std::vector<float>& input)
+    {
+        PT2399DSMChannel engine (factor);
+        engine.prepare (rate);
+        engine.setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);
+
+        std::vector<float> output;
+        output.reserve (input.size());
+        for (auto x : input)
+            output.push_back (engine.processSample (x));
+        return output;
+    }
+
+    double expectedDelaySeconds (float rpin6)
+    {
+        const auto t = (double) PT2399DSMChannel::delayMillisecondsFor (rpin6);
+        return 44000.0 * 15.5 * t / 683.21e6;
+    }
+}
+
+TEST (Engine, DelaysByTheLineLengthOverTheClockAtEveryFactor)
+{
+    // Two engines see the same dither; the one that also gets a click differs only once the
+    // click's bits come out of the line.
+    for (const auto rpin6 : { 10.0f, 2.0f })
+    {
+        const auto expected = expectedDelaySeconds (rpin6);
+        const auto length = (int) (expected * rate) + 200;
+
+        std::vector<float> silence ((size_t) length, 0.0f);
+        auto click = silence;
+        click[100] = 0.5f;
+
+        for (const auto factor : { 1, 16, 32 })
+        {
+            EngineSettings settings;
+            settings.rpin6 = rpin6;
+
+            const auto dry = render (factor, settings, silence);
+            const auto echo = render (factor, settings, click);
+
+            const auto first = std::mismatch (dry.begin(), dry.end(), echo.begin()).first - dry.begin();
+            const auto measured = (double) (first - 100) / rate;
+
+            EXPECT_NEAR (measured, expected, 0.1e-3) << "factor " << factor << ", rpin6 " << rpin6;
+        }
+    }
+}
+
+TEST (Engine, KeepsTheLineLengthAndDelayAcrossFactors)
+{
+    for (const auto factor : PT2399EffectDSMProcessor::oversamplingFactors)
+    {
+        PT2399DSMChannel engine (factor);
+        engine.prepare (rate);
+        engine.setParameters (0.0f, false, 10.0f, 37.0f, 0.0f, 100.0f, 100.0f);
+
+        EXPECT_EQ (engine.getDelayLengthBits(), 44000 * factor);
+        EXPECT_NEAR (engine.getDelayLengthBits() / engine.getClockHz(), expectedDelaySeconds (37.0f), 1.0e-12);
+    }
+}
+
+TEST (Engine, RepeatsItselfExactly)
+{
+    const auto input = TestHelpers::variedSignal (24000, rate);
+
+    PT2399DSMChannel a (16), b (16);
+    a.prepare (rate);
+    b.prepare (rate);
+
+    std::vector<float> first, second, twin;
+    for (auto x : input)
+    {
+        first.push_back (a.processSample (x));
+        twin.push_back (b.processSample (x));
+    }
+
+    a.prepare (rate);
+    for (auto x : input)
+        second.push_back (a.processSample (x));
+
+    EXPECT_EQ (first, twin);
+    EXPECT_EQ (first, second);
+}
+
+TEST (Engine, ClampsParametersToTheCircuit)
+{
+    const auto input = TestHelpers::variedSignal (9600, rate);
+
+    const struct { const char* name; EngineSettings outside; EngineSettings limit; } cases[] {
+        { "C3 175 acts as 150", { .c3 = 175.0f }, { .c3 = 150.0f } },
+        { "C6 175 acts as 150", { .c6 = 175.0f }, { .c6 = 150.0f } },
+        { "C3 below 22", { .c3 = 5.0f }, { .c3 = 22.0f } },
+        { "delay below range", { .rpin6 = 0.1f }, { .rpin6 = 0.5f } },
+        { "delay above range", { .rpin6 = 250.0f }, { .rpin6 = 100.0f } },
+        { "feedback above 2", { .feedback = 3.0f }, { .feedback = 2.0f } },
+        { "negative feedback", { .feedback = -1.0f }, { .feedback = 0.0f } },
+        { "high-pass below 10 Hz", { .hpf = 1.0f, .feedback = 1.0f }, { .hpf = 10.0f, .feedback = 1.0f } },
+        { "high-pass above 440 Hz", { .hpf = 900.0f, .feedback = 1.0f }, { .hpf = 440.0f, .feedback = 1.0f } },
+        { "brightness above 1", { .brightness = 1.7f }, { .brightness = 1.0f } },
+        { "negative brightness", { .brightness = -0.5f }, { .brightness = 0.0f } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (render (4, c.outside, input), render (4, c.limit, input)) << c.name;
+
+    EXPECT_NE (render (4, { .c3 = 22.0f }, input), render (4, { .c3 = 150.0f }, input));
+}
+
+TEST (Engine, StartsFromAnEmptyLine)
+{
+    // An empty line reads as a steady -0.7: the output starts near -1 and decays with the 10 Hz DC blocker.
+    std::vector<float> silence ((size_t) (expectedDelaySeconds (10.0f) * rate) - 10, 0.0f);
+    const auto output = render (16, {}, silence);
+
+    EXPECT_LT (*std::min_element (output.begin(), output.begin() + 480), -0.9f);
+    EXPECT_GT (*std::min_element (output.begin(), output.begin() + 480), -1.1f);
+    EXPECT_NEAR (output.back(), -1.0f * std::exp (-62.83 * (double) output.size() / rate), 0.05);
+}
+
+TEST (Engine, StaysBoundedAtFullFeedback)
+{
+    // A loud half second, then silence for the repeats to feed on.
+    auto input = TestHelpers::variedSignal (3 * 48000, rate);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = i < 24000 ? input[i] * 3.0f : 0.0f;
+
+    for (const auto boost : { false, true })
+    {
+        const auto output = render (8, { .boost = boost, .rpin6 = 0.5f, .feedback = 2.0f }, input);
+
+        for (auto y : output)
+            ASSERT_TRUE (std::isfinite (y) && std::abs (y) < 3.0f) << y;
+
+        // The repeats sustain themselves rather than die away.
+        const auto tail = std::accumulate (output.end() - 4800, output.end(), 0.0f,
+                                           [] (float peak, float y) { return std::max (peak, std::abs (y)); });
+        EXPECT_GT (tail, 0.3f);
+    }
+}
+
+TEST (Engine, StaysStableWhereTheBrightCornerReachesNyquist)
+{
+    const auto input = TestHelpers::variedSignal (22050, 22050.0);
+
+    for (const auto sampleRate : { 22050.0, 16000.0, 8000.0 })
+    {
+        PT2399DSMChannel engine (2);
+        engine.setParameters (1.0f, false, 10.0f, 10.0f, 1.0f, 100.0f, 100.0f);
+        engine.prepare (sampleRate);
+
+        auto peak = 0.0f;
+        for (auto x : input)
+        {
+            const auto y = engine.processSample (x);
+            ASSERT_TRUE (std::isfinite (y)) << sampleRate;
+            peak = std::max (peak, std::abs (y));
+        }
+
+        EXPECT_LT (peak, 3.0f) << sampleRate;
+    }
+}

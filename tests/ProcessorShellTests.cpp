@@ -1,1 +1,180 @@
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
+
+using namespace TestHelpers;
+
+namespace
+{
+    using Set = juce::AudioChannelSet;
+
+    juce::AudioProcessor::BusesLayout layout (Set input, Set output)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (input);
+        l.outputBuses.add (output);
+        return l;
+    }
+
+    std::vector<float> allValues (PT2399EffectDSMProcessor& processor)
+    {
+        std::vector<float> values;
+        for (auto* id : ParameterIDs::all)
+            values.push_back (getParameter (processor, id));
+        return values;
+    }
+
+    const struct { const char* id; float value; } nonDefaults[] {
+        { ParameterIDs::inputLevel, -6.0f }, { ParameterIDs::dryLevel, 3.0f }, { ParameterIDs::wetLevel, -96.0f },
+        { ParameterIDs::rpin6, 42.5f }, { ParameterIDs::feedbackHpf, 220.0f }, { ParameterIDs::feedback, 1.5f },
+        { ParameterIDs::oversample, 2.0f }, { ParameterIDs::c3, 47.0f }, { ParameterIDs::c6, 150.0f },
+        { ParameterIDs::brightness, 37.0f }, { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::passthrough, 1.0f },
+    };
+
+    void setNonDefaults (PT2399EffectDSMProcessor& processor)
+    {
+        for (const auto& p : nonDefaults)
+            setParameter (processor, p.id, p.value);
+    }
+}
+
+TEST (ProcessorShell, DescribesItself)
+{
+    PT2399EffectDSMProcessor processor;
+
+    EXPECT_EQ (processor.getName(), "KESTREL");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 2.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_TRUE (processor.hasEditor());
+
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    processor.setCurrentProgram (3);
+    processor.changeProgramName (0, "Mine");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (5), "");
+}
+
+TEST (ProcessorShell, StartsFromItsConstructionValues)
+{
+    std::unique_ptr<juce::AudioProcessor> created (createPluginFilter());
+    auto& processor = dynamic_cast<PT2399EffectDSMProcessor&> (*created);
+
+    EXPECT_EQ (processor.getCurrentOversampleIndex(), 4);
+    EXPECT_EQ (processor.getEngine (0).getOversamplingFactor(), 16);
+    EXPECT_EQ (processor.getEngine (1).getOversamplingFactor(), 16);
+    EXPECT_EQ (processor.getEngineSampleRate(), 48000.0);
+    EXPECT_EQ (processor.cpuLoad.load(), 0.0f);
+
+    float value = 0.0f;
+    EXPECT_FALSE (processor.popScopeValue (value));
+
+    for (auto* id : ParameterIDs::all)
+    {
+        auto& p = parameter (processor, id);
+        EXPECT_EQ (p.getValue(), p.getDefaultValue()) << id;
+    }
+}
+
+TEST (ProcessorShell, AcceptsOnlyMatchingMonoOrStereoBuses)
+{
+    const struct { Set input; Set output; bool accepted; const char* name; } cases[] {
+        { Set::mono(), Set::mono(), true, "mono to mono" },
+        { Set::stereo(), Set::stereo(), true, "stereo to stereo" },
+        { Set::mono(), Set::stereo(), false, "mono to stereo" },
+        { Set::stereo(), Set::mono(), false, "stereo to mono" },
+        { Set::disabled(), Set::stereo(), false, "no input to stereo" },
+        { Set::disabled(), Set::disabled(), false, "nothing at all" },
+        { Set::create5point1(), Set::create5point1(), false, "5.1 to 5.1" },
+        { Set::quadraphonic(), Set::quadraphonic(), false, "quad to quad" },
+    };
+
+    PT2399EffectDSMProcessor processor;
+
+    for (const auto& c : cases)
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layout (c.input, c.output)), c.accepted) << c.name;
+
+    juce::AudioProcessor::BusesLayout outputOnly;
+    outputOnly.outputBuses.add (Set::stereo());
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (outputOnly));
+}
+
+TEST (ProcessorState, RestoresEveryValueIntoANewProcessor)
+{
+    PT2399EffectDSMProcessor original;
+    setNonDefaults (original);
+
+    juce::MemoryBlock blob;
+    original.getStateInformation (blob);
+
+    PT2399EffectDSMProcessor restored;
+    restored.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    EXPECT_EQ (allValues (restored), allValues (original));
+    EXPECT_NE (allValues (restored), allValues (*std::make_unique<PT2399EffectDSMProcessor>()));
+}
+
+TEST (ProcessorState, WritesTheFrameworkXmlBlob)
+{
+    PT2399EffectDSMProcessor processor;
+    setParameter (processor, ParameterIDs::feedbackHpf, 220.0f);
+
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+
+    ASSERT_GT (blob.getSize(), 9u);
+    const auto* bytes = static_cast<const juce::uint8*> (blob.getData());
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), 0x21324356u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), blob.getSize() - 9);
+    EXPECT_EQ (bytes[blob.getSize() - 1], 0);
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8)));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("PT2399DSM_PARAMS"));
+    EXPECT_EQ (xml->getNumChildElements(), 12);
+
+    auto* hpf = xml->getChildByAttribute ("id", "FEEDBACK_HPF");
+    ASSERT_NE (hpf, nullptr);
+    EXPECT_EQ (hpf->getDoubleAttribute ("value"), 220.0);
+}
+
+TEST (ProcessorState, IgnoresBlobsItCannotUse)
+{
+    const juce::MemoryBlock empty;
+    juce::MemoryBlock randomBytes (300);
+    juce::Random (42).fillBitsRandomly (randomBytes.getData(), randomBytes.getSize());
+
+    juce::MemoryBlock otherTree;
+    {
+        PT2399EffectDSMProcessor donor;
+        juce::XmlElement other ("SOMETHING_ELSE");
+        other.createNewChildElement ("PARAM")->setAttribute ("id", "FEEDBACK_HPF");
+        other.getChildElement (0)->setAttribute ("value", 300.0);
+        juce::AudioProcessor::copyXmlToBinary (other, otherTree);
+    }
+
+    juce::MemoryBlock truncated;
+    {
+        PT2399EffectDSMProcessor donor;
+        setParameter (donor, ParameterIDs::feedbackHpf, 300.0f);
+        donor.getStateInformation (truncated);
+        truncated.setSize (truncated.getSize() / 2);
+    }
+
+    const struct { const char* name; const juce::MemoryBlock& blob; } cases[] {
+        { "empty", empty }, { "random bytes", randomBytes }, { "another root tag", otherTree },
+        { "cut short", truncated },
+    };
+
+    for (const auto& c : cases)
+    {
+        PT2399EffectDSMProcessor processor;
+        setNonDefaults (processor);
+        const auto before = allValues (processor);
+
+        processor.setStateInformation (c.blob.getData(), (int) c.blob.getSize());
+        EXPECT_EQ (allValues (processor), before) << c.name;
+    }
+}

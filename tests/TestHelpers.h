@@ -1,0 +1,58 @@
+#pragma once
+
+#include "PluginProcessor.h"
+
+#include <cmath>
+#include <vector>
+
+namespace TestHelpers
+{
+    inline juce::RangedAudioParameter& parameter (PT2399EffectDSMProcessor& processor, const char* id)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        jassert (p != nullptr);
+        return *p;
+    }
+
+    /** Sets a parameter in its own units, as a host or the editor would. */
+    inline void setParameter (PT2399EffectDSMProcessor& processor, const char* id, float value)
+    {
+        auto& p = parameter (processor, id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    inline float getParameter (PT2399EffectDSMProcessor& processor, const char* id)
+    {
+        return processor.parameters.getRawParameterValue (id)->load();
+    }
+
+    /** Audio with a bit of everything: a rising sweep, noise bursts, clicks, a loud stretch and silence. */
+    inline std::vector<float> variedSignal (int numSamples, double sampleRate)
+    {
+        std::vector<float> signal ((size_t) numSamples);
+        juce::Random random (1234);
+        double phase = 0.0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto t = i / sampleRate;
+            const auto frequency = 60.0 * std::pow (2.0, 7.0 * std::fmod (t, 1.5) / 1.5);
+            phase += juce::MathConstants<double>::twoPi * frequency / sampleRate;
+
+            auto x = 0.4f * (float) std::sin (phase);
+
+            if (std::fmod (t, 0.7) > 0.55)
+                x += 0.3f * (random.nextFloat() * 2.0f - 1.0f);
+            if (i % 7919 == 0)
+                x += 0.9f;
+            if (std::fmod (t, 2.0) > 1.8)
+                x *= 4.0f;
+            if (std::fmod (t, 1.1) > 1.0)
+                x = 0.0f;
+
+            signal[(size_t) i] = x;
+        }
+
+        return signal;
+    }
+}

@@ -1,0 +1,248 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+/** A deliberately plain second implementation of the PT2399 channel, written step by step in the
+    order the model is defined, with no restructuring for speed. The production engine must give
+    bit-identical output; this copy is what keeps it exact when it is made faster. Share no code
+    with the production engine. */
+class LiteralPT2399Channel
+{
+public:
+    explicit LiteralPT2399Channel (int factor) : oversamplingFactor (factor) {}
+
+    void prepare (double newSampleRate)
+    {
+        sampleRate = newSampleRate;
+        preFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, toneCutoffHz, 0.9f);
+        preSmootherCoefficient = 1.0f - expf (toneCutoffHz * -6.2831855f / (float) sampleRate);
+        dcBlockerCoefficient = 1.0f - 62.831856f / (float) sampleRate;
+        delayLengthBits = oversamplingFactor * 44000;
+        delayMemory.assign ((size_t) ((delayLengthBits + 31) / 32), 0u);
+        writePosition = 0;
+        updateClock();
+        updateDemodCoefficient();
+        updateFeedbackHpfCoefficient();
+
+        integrator1 = 0.0f;
+        integrator2 = 0.0f;
+        clockPhase = 0.0;
+        lastBit = 0;
+        std::fill (delayMemory.begin(), delayMemory.end(), 0u);
+        writePosition = 0;
+        demodState = 0.0f;
+        preFilter.reset();
+        outputFilter.reset();
+        preSmootherState = 0.0f;
+        dcBlockerLastInput = 0.0f;
+        dcBlockerLastOutput = 0.0f;
+        feedbackSignal = 0.0f;
+        lastDriven = 0.0f;
+        feedbackHpfLastInput = 0.0f;
+        feedbackHpfLastOutput = 0.0f;
+        noiseState = 0x12345678u;
+    }
+
+    void setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6,
+                        float newFeedback, float newC3, float newC6)
+    {
+        float b = brightness;
+        if (b < 0.0f) b = 0.0f;
+        if (b > 1.0f) b = 1.0f;
+        toneCutoffHz = powf (2.0f, b) * 7000.0f;
+        demodCornerConstant = powf (1.1363636f, b) * 220000.0f;
+        boostOff = ! boost;
+        feedbackHpfHz = clampTo (newFeedbackHpfHz, 10.0f, 440.0f);
+        updateFeedbackHpfCoefficient();
+        rpin6 = clampTo (newRpin6, 0.5f, 100.0f);
+        feedback = clampTo (newFeedback, 0.0f, 2.0f);
+        c3 = clampTo (newC3, 22.0f, 150.0f);
+        integratorGain = 100.0f / c3;
+        c6 = clampTo (newC6, 22.0f, 150.0f);
+        updateClock();
+        updateDemodCoefficient();
+    }
+
+    float processSample (float x)
+    {
+        float s = x + feedback * feedbackSignal;
+        s = preFilter.processSample (s);
+        preSmootherState = (s - preSmootherState) * preSmootherCoefficient + preSmootherState;
+        float k = drive;
+        if (k < 0.001f) k = 0.001f;
+        float driven = tanhf (preSmootherState * k) / k;
+        double ratio = clockHz / sampleRate;
+        clockPhase = clockPhase + ratio;
+
+        float demodulated;
+
+        if (clockPhase < 1.0)
+        {
+            lastDriven = driven;
+            demodulated = demodState;
+        }
+        else
+        {
+            int n = 0;
+            float sum = 0.0f;
+
+            while (clockPhase >= 1.0)
+            {
+                clockPhase = clockPhase - 1.0;
+
+                float w = (float) (1.0 - clockPhase / ratio);
+                if (w < 0.0f) w = 0.0f;
+                if (w > 1.0f) w = 1.0f;
+                float in = (driven - lastDriven) * w + lastDriven;
+
+                float f;
+                if (lastBit == 1) f = 0.7f;
+                else              f = -0.7f;
+
+                uint32_t r1 = drawNoise();
+                uint32_t r2 = drawNoise();
+                float noise = ((float) (int32_t) r1 * 4.656612873077393e-10f
+                                 + (float) (int32_t) r2 * 4.656612873077393e-10f) * 0.5f * 0.02f;
+
+                integrator1 = ((noise + (in * modulatorGain - f)) * 0.8f * integratorGain + integrator1) * 0.9995f;
+                integrator2 = (integrator1 * 0.4f + integrator2) * 0.999f;
+                if (integrator2 >= 0.0f) lastBit = 1;
+                else                     lastBit = 0;
+
+                int word = writePosition / 32;
+                int bit = writePosition % 32;
+                int old = (int) ((delayMemory[(size_t) word] >> bit) & 1u);
+                if (lastBit == 1) delayMemory[(size_t) word] = delayMemory[(size_t) word] | (1u << bit);
+                else              delayMemory[(size_t) word] = delayMemory[(size_t) word] & ~(1u << bit);
+                writePosition = writePosition + 1;
+                if (writePosition == delayLengthBits)
+                    writePosition = 0;
+
+                float level;
+                if (old == 1) level = 0.7f;
+                else          level = -0.7f;
+                demodState = (level - demodState) * demodCoefficient + demodState;
+                sum = sum + demodState;
+                n = n + 1;
+            }
+
+            lastDriven = driven;
+            demodulated = sum / (float) n;
+        }
+
+        float y = outputFilter.processSample (demodulated);
+        float dc = dcBlockerCoefficient * dcBlockerLastOutput + (y - dcBlockerLastInput);
+        dcBlockerLastInput = y;
+        dcBlockerLastOutput = dc;
+        float h = dc * feedbackNormalisation;
+        feedbackSignal = (h + feedbackHpfLastOutput - feedbackHpfLastInput) * feedbackHpfCoefficient;
+        feedbackHpfLastInput = h;
+        feedbackHpfLastOutput = feedbackSignal;
+        return dc * outputGain;
+    }
+
+private:
+    static float clampTo (float v, float lo, float hi)
+    {
+        if (v < lo) return lo;
+        if (v > hi) return hi;
+        return v;
+    }
+
+    uint32_t drawNoise()
+    {
+        uint32_t v = noiseState;
+        v = v ^ (v << 13);
+        v = v ^ (v >> 17);
+        v = v ^ (v << 5);
+        noiseState = v;
+        return v;
+    }
+
+    void updateOutputFilter()
+    {
+        outputFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, toneCutoffHz, 0.707f);
+    }
+
+    void updateClock()
+    {
+        float t = rpin6 * 11.46f + 29.7f;
+        clockHz = 683.21 / (double) t * 1000000.0 / 15.5 * (double) oversamplingFactor;
+        float u = (t - 31.0f) / 315.0f;
+        modulatorGain = 0.68f - u * 0.08f;
+        feedbackNormalisation = 1.0f / std::max (modulatorGain, 0.06f);
+        if (boostOff) drive = u * 2.0f + 1.0f;
+        else          drive = u * 0.9f + 0.5f;
+        updateOutputFilter();
+    }
+
+    void updateDemodCoefficient()
+    {
+        if (clockHz > 0.0)
+        {
+            float q = demodCornerConstant / c6;
+            demodCoefficient = 1.0f - (float) std::exp ((double) q * -6.283185307179586 / clockHz);
+        }
+        else
+        {
+            demodCoefficient = 1.0f;
+        }
+    }
+
+    void updateFeedbackHpfCoefficient()
+    {
+        if (sampleRate <= 0.0)
+        {
+            feedbackHpfCoefficient = 1.0f;
+        }
+        else
+        {
+            float rc = 1.0f / (feedbackHpfHz * 6.2831855f);
+            feedbackHpfCoefficient = rc / (1.0f / (float) sampleRate + rc);
+        }
+    }
+
+    int32_t oversamplingFactor;
+    double sampleRate = 48000.0;
+    float toneCutoffHz = 7000.0f;
+    float demodCornerConstant = 220000.0f;
+    float modulatorGain = 0.6f;
+    float feedbackNormalisation = 1.6666666f;
+    float drive = 1.5f;
+    bool boostOff = false;
+    float outputGain = 1.45f;
+    float feedbackHpfHz = 10.0f;
+    float feedbackHpfCoefficient = 1.0f;
+    float feedbackHpfLastInput = 0.0f;
+    float feedbackHpfLastOutput = 0.0f;
+    float rpin6 = 10.0f;
+    double clockHz = 2443872.0;
+    double clockPhase = 0.0;
+    float integrator1 = 0.0f;
+    float integrator2 = 0.0f;
+    float integratorGain = 1.0f;
+    int32_t lastBit = 0;
+    float c3 = 100.0f;
+    float c6 = 100.0f;
+    std::vector<uint32_t> delayMemory;
+    int32_t delayLengthBits = 0;
+    int32_t writePosition = 0;
+    float demodState = 0.0f;
+    float demodCoefficient = 0.01f;
+    juce::dsp::IIR::Filter<float> preFilter;
+    float preSmootherCoefficient = 0.0f;
+    float preSmootherState = 0.0f;
+    juce::dsp::IIR::Filter<float> outputFilter;
+    float dcBlockerCoefficient = 0.999f;
+    float dcBlockerLastInput = 0.0f;
+    float dcBlockerLastOutput = 0.0f;
+    float feedback = 0.0f;
+    float feedbackSignal = 0.0f;
+    float lastDriven = 0.0f;
+    uint32_t noiseState = 0x12345678u;
+};
