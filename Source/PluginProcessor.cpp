@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "PluginEditor.h"
+
 #include <chrono>
 
 namespace
@@ -276,7 +278,7 @@ void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeIn
 //==============================================================================
 juce::AudioProcessorEditor* PT2399EffectDSMProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PT2399EffectEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -22,7 +22,14 @@ juce_add_plugin(KESTREL
 target_sources(KESTREL PRIVATE
     Source/Parameters.cpp
     Source/PT2399DSMChannel.cpp
-    Source/PluginProcessor.cpp)
+    Source/PluginProcessor.cpp
+    Source/FactoryPresets.cpp
+    Source/EmbeddedResources.cpp
+    Source/PluginEditor.cpp
+    Source/EditorReadouts.cpp
+    Source/FilmStripLookAndFeels.cpp
+    Source/UIFontLookAndFeel.cpp
+    Source/Tooltips.cpp)
 
 target_include_directories(KESTREL PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 
@@ -48,3 +55,10 @@ target_link_libraries(KESTREL
         ${KESTREL_JUCE_SYSTEM_LIBS}
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+
+# Links the shared code the way JUCE links its format wrappers: its private include folders give
+# the JUCE module headers.
+function(kestrel_link_shared_code target)
+    target_link_libraries(${target} PRIVATE KESTREL)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:KESTREL,INCLUDE_DIRECTORIES>)
+endfunction()

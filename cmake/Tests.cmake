@@ -3,20 +3,19 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 enable_testing()
 
-# Links the shared code the way JUCE links its format wrappers: its private include folders give
-# the JUCE module headers.
-function(kestrel_link_shared_code target)
-    target_link_libraries(${target} PRIVATE KESTREL)
-    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:KESTREL,INCLUDE_DIRECTORIES>)
-endfunction()
-
 add_executable(kestrel_tests
     tests/TestMain.cpp
     tests/ParameterTests.cpp
     tests/ProcessorShellTests.cpp
     tests/EngineTests.cpp
     tests/EngineBitExactTests.cpp
-    tests/BlockChainTests.cpp)
+    tests/BlockChainTests.cpp
+    tests/ResourceTests.cpp
+    tests/LookAndFeelTests.cpp
+    tests/EditorLayoutTests.cpp
+    tests/EditorReadoutTests.cpp
+    tests/EditorPresetTests.cpp
+    tests/EditorTooltipTests.cpp)
 
 target_include_directories(kestrel_tests PRIVATE tests)
 kestrel_link_shared_code(kestrel_tests)

@@ -1,0 +1,19 @@
+# The film-strip generator, built on request: `cmake --build build --target kestrel-assets`, or
+# tools/make-images, which also runs it.
+add_executable(kestrel-assets EXCLUDE_FROM_ALL tools/AssetGenerator.cpp)
+kestrel_link_shared_code(kestrel-assets)
+
+# The images and the typeface, compiled in; the order here is the order of BinaryData's lists.
+juce_add_binary_data(kestrel_resources
+    NAMESPACE BinaryData
+    HEADER_NAME BinaryData.h
+    SOURCES
+        ${PROJECT_SOURCE_DIR}/Resources/Big-Knob-Filmstrip.png
+        ${PROJECT_SOURCE_DIR}/Resources/Small-Knob-Filmstrip.png
+        ${PROJECT_SOURCE_DIR}/Resources/Slider-01-Filmstrip.png
+        ${PROJECT_SOURCE_DIR}/Resources/Slide.png
+        ${PROJECT_SOURCE_DIR}/Resources/Button-01-Filmstrip.png
+        ${PROJECT_SOURCE_DIR}/Resources/standard-book.otf)
+
+set_target_properties(kestrel_resources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+target_link_libraries(KESTREL PUBLIC kestrel_resources)

@@ -1,0 +1,122 @@
+#include "EditorTestFixture.h"
+#include "FactoryPresets.h"
+
+using namespace TestHelpers;
+
+namespace
+{
+    constexpr int numParameters = 12;
+
+    // Expected values in parameter order; the defaults apart from what each preset sets.
+    using Values = std::array<float, numParameters>;
+    const Values kestrelValues     { 0, 0, 0, 10.0f, 10, 0, 4, 100, 100, 0, 1, 0 };
+    const Values noInputMixer      { -96, -96, 0, 50.0f, 10, 1, 4, 100, 100, 0, 1, 0 };
+    const Values pt2399Values      { 0, 0, 0, 11.89f, 10, 0.5f, 4, 100, 100, 0, 0, 0 };
+
+    void expectValues (PT2399EffectDSMProcessor& processor, const Values& expected, const char* preset)
+    {
+        for (int i = 0; i < numParameters; ++i)
+            EXPECT_NEAR (getParameter (processor, ParameterIDs::all[(size_t) i]), expected[(size_t) i], 1.0e-4f)
+                << preset << ": " << ParameterIDs::all[(size_t) i];
+    }
+
+    void messUp (PT2399EffectDSMProcessor& processor)
+    {
+        setParameter (processor, ParameterIDs::passthrough, 1.0f);
+        setParameter (processor, ParameterIDs::c3, 30.0f);
+        setParameter (processor, ParameterIDs::oversample, 1.0f);
+        setParameter (processor, ParameterIDs::wetLevel, -20.0f);
+    }
+}
+
+TEST_F (EditorTest, StepsThroughThePresetsBothWays)
+{
+    EXPECT_EQ (editor->presetLabel.getText(), "KESTREL");
+    EXPECT_EQ (editor->currentPreset, 0);
+
+    const struct { juce::Button& button; int preset; const char* name; const Values& values; } steps[] {
+        { editor->nextPresetButton, 1, "NO-INPUT MIXER", noInputMixer },
+        { editor->nextPresetButton, 2, "PT2399", pt2399Values },
+        { editor->nextPresetButton, 0, "KESTREL", kestrelValues },
+        { editor->previousPresetButton, 2, "PT2399", pt2399Values },
+        { editor->previousPresetButton, 1, "NO-INPUT MIXER", noInputMixer },
+        { editor->previousPresetButton, 0, "KESTREL", kestrelValues },
+    };
+
+    for (const auto& step : steps)
+    {
+        messUp (processor);
+        step.button.onClick();
+
+        EXPECT_EQ (editor->currentPreset, step.preset);
+        EXPECT_EQ (editor->presetLabel.getText(), step.name);
+        expectValues (processor, step.values, step.name);
+    }
+}
+
+TEST_F (EditorTest, ShowsAPresetsValuesAtOnce)
+{
+    editor->applyPreset (1);
+    EXPECT_EQ (control (ParameterIDs::rpin6).captionLabel.getText(), "Delay (603 ms)");
+    EXPECT_EQ (control (ParameterIDs::inputLevel).valueLabel.getText(), "-inf dB");
+    EXPECT_EQ (parameter (processor, ParameterIDs::dryLevel).getCurrentValueAsText(), "-inf dB");
+
+    editor->applyPreset (2);
+    EXPECT_EQ (control (ParameterIDs::rpin6).captionLabel.getText(), "Delay (166 ms)");
+    EXPECT_EQ (editor->boostButton.getToggleState(), false);
+
+    // Out-of-range indices are held to the presets that exist.
+    editor->applyPreset (7);
+    EXPECT_EQ (editor->currentPreset, 2);
+    editor->applyPreset (-3);
+    EXPECT_EQ (editor->currentPreset, 0);
+}
+
+TEST_F (EditorTest, GoesBackToTheFirstPresetWhenTheNameIsClicked)
+{
+    editor->applyPreset (2);
+    messUp (processor);
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent release (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &editor->presetLabel, &editor->presetLabel,
+                                    now, {}, now, 1, false);
+    editor->tooltipListener.mouseUp (release);
+
+    EXPECT_EQ (editor->presetLabel.getText(), "KESTREL");
+    expectValues (processor, kestrelValues, "KESTREL");
+
+    // A release anywhere else does nothing.
+    editor->applyPreset (1);
+    const juce::MouseEvent elsewhere (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &editor->cpuLabel, &editor->cpuLabel,
+                                      now, {}, now, 1, false);
+    editor->tooltipListener.mouseUp (elsewhere);
+    EXPECT_EQ (editor->currentPreset, 1);
+}
+
+TEST (FactoryPresets, AreFoundByNameOrIndex)
+{
+    const struct { const char* text; int index; } cases[] {
+        { "KESTREL", 0 }, { "no-input mixer", 1 }, { "PT2399", 2 }, { "2", 2 }, { " 1 ", 1 }, { "3", -1 }, { "", -1 },
+        { "PT", -1 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (FactoryPresets::find (c.text), c.index) << c.text;
+
+    EXPECT_EQ (FactoryPresets::getName (1), "NO-INPUT MIXER");
+}
+
+TEST (FactoryPresets, StartEveryEditorOnTheFirstName)
+{
+    PT2399EffectDSMProcessor processor;
+    setParameter (processor, ParameterIDs::feedback, 1.2f);
+
+    PT2399EffectEditor first (processor);
+    first.applyPreset (2);
+
+    PT2399EffectEditor second (processor);
+    EXPECT_EQ (second.presetLabel.getText(), "KESTREL");
+    EXPECT_EQ (second.currentPreset, 0);
+    EXPECT_NEAR (getParameter (processor, ParameterIDs::feedback), 0.5f, 1.0e-5f);
+}

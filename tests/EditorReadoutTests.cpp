@@ -1,0 +1,164 @@
+#include "EditorTestFixture.h"
+
+using namespace TestHelpers;
+
+TEST (Readouts, ShowWholeNumbersInTheirUnits)
+{
+    const struct { const char* id; double value; const char* text; } cases[] {
+        { "INPUT_LEVEL", -96.0, "-inf dB" }, { "DRY_LEVEL", -95.95, "-inf dB" }, { "WET_LEVEL", -95.9, "-96 dB" },
+        { "INPUT_LEVEL", -6.4, "-6 dB" }, { "INPUT_LEVEL", -0.4, "0 dB" }, { "INPUT_LEVEL", 0.9, "1 dB" },
+        { "RPIN6", 10.0, "144 ms" }, { "RPIN6", 0.5, "35 ms" }, { "RPIN6", 100.0, "1176 ms" }, { "RPIN6", 50.0, "603 ms" },
+        { "FEEDBACK", 1.5, "150%" }, { "FEEDBACK", 0.005, "1%" }, { "FEEDBACK_HPF", 10.0, "10 Hz" },
+        { "C3", 100.0, "100 nF" }, { "C6", 22.5, "23 nF" }, { "BRIGHTNESS", 37.0, "37%" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PT2399EffectEditor::readoutText (c.id, c.value), c.text) << c.id << " at " << c.value;
+}
+
+TEST_F (EditorTest, WritesCaptionsAndValueLabels)
+{
+    setParameter (processor, ParameterIDs::inputLevel, -12.0f);
+    setParameter (processor, ParameterIDs::feedback, 1.5f);
+    setParameter (processor, ParameterIDs::brightness, 37.0f);
+    editor->timerCallback();
+
+    const struct { const char* id; const char* caption; const char* value; } cases[] {
+        { "INPUT_LEVEL", "IN", "-inf dB" }, { "DRY_LEVEL", "DRY", "0 dB" }, { "RPIN6", "Delay (144 ms)", "" },
+        { "FEEDBACK", "Feedback (150%)", "" }, { "FEEDBACK_HPF", "HPF (10 Hz)", "" }, { "C3", "DSM (100 nF)", "" },
+        { "C6", "Demod (100 nF)", "" }, { "BRIGHTNESS", "Bright (37%)", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (control (c.id).captionLabel.getText(), c.caption) << c.id;
+        EXPECT_EQ (control (c.id).valueLabel.getText(), c.value) << c.id;
+    }
+}
+
+TEST_F (EditorTest, SnapsLevelSlidersToZeroNearby)
+{
+    const struct { double moved; float held; const char* text; } cases[] {
+        { -0.5, 0.0f, "0 dB" }, { 0.8, 0.0f, "0 dB" }, { 0.9, 0.9f, "1 dB" }, { -6.4, -6.4f, "-6 dB" }, { -0.81, -0.81f, "-1 dB" },
+    };
+
+    auto& in = control (ParameterIDs::inputLevel);
+
+    for (const auto& c : cases)
+    {
+        in.slider.setValue (-20.0, juce::sendNotificationSync);
+        in.slider.setValue (c.moved, juce::sendNotificationSync);
+
+        EXPECT_NEAR (getParameter (processor, ParameterIDs::inputLevel), c.held, 1.0e-4f) << c.moved;
+        EXPECT_EQ (in.valueLabel.getText(), c.text) << c.moved;
+    }
+}
+
+TEST_F (EditorTest, TakesTypedValuesInTheReadoutUnits)
+{
+    const struct { const char* id; const char* typed; float expected; const char* caption; } cases[] {
+        { "RPIN6", "400", 32.31f, "Delay (400 ms)" },
+        { "RPIN6", "Delay (400 ms)", 32.31f, "Delay (400 ms)" },
+        { "RPIN6", "abc", 0.5f, "Delay (35 ms)" },
+        { "RPIN6", "99999", 100.0f, "Delay (1176 ms)" },
+        { "FEEDBACK", "Feedback (75%)", 0.75f, "Feedback (75%)" },
+        { "FEEDBACK_HPF", " 220 hz ", 220.0f, "HPF (220 Hz)" },
+        { "C3", "47.3", 47.3f, "DSM (47 nF)" },
+        { "BRIGHTNESS", "Bright (40%)", 40.0f, "Bright (40%)" },
+        { "INPUT_LEVEL", "-inf", -96.0f, "IN" },
+        { "INPUT_LEVEL", "INF", -96.0f, "IN" },
+        { "DRY_LEVEL", "-6 dB", -6.0f, "DRY" },
+        { "DRY_LEVEL", "20", 12.0f, "DRY" },
+        { "WET_LEVEL", "abc", 0.0f, "WET" },
+        { "WET_LEVEL", "0.5", 0.0f, "WET" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& target = control (c.id);
+        target.captionLabel.setText (c.typed, juce::sendNotificationSync);
+
+        EXPECT_NEAR (getParameter (processor, c.id), c.expected, 0.006f) << c.id << " <- " << c.typed;
+        EXPECT_EQ (target.captionLabel.getText(), c.caption) << c.id << " <- " << c.typed;
+    }
+
+    // A value that is not a number at all changes nothing.
+    setParameter (processor, ParameterIDs::c6, 68.0f);
+    control (ParameterIDs::c6).captionLabel.setText (juce::String::repeatedString ("9", 400), juce::sendNotificationSync);
+    EXPECT_NEAR (getParameter (processor, ParameterIDs::c6), 68.0f, 1.0e-4f);
+    EXPECT_EQ (control (ParameterIDs::c6).captionLabel.getText(), "Demod (68 nF)");
+}
+
+TEST_F (EditorTest, LeavesACaptionAloneWhileItIsEdited)
+{
+    auto& delay = control (ParameterIDs::rpin6);
+    delay.captionLabel.showEditor();
+
+    if (! delay.captionLabel.isBeingEdited())
+        GTEST_SKIP() << "no text editor without a window";
+
+    setParameter (processor, ParameterIDs::rpin6, 50.0f);
+    setParameter (processor, ParameterIDs::feedback, 1.0f);
+    editor->timerCallback();
+
+    EXPECT_EQ (delay.captionLabel.getText(), "Delay (144 ms)");
+    EXPECT_EQ (control (ParameterIDs::feedback).captionLabel.getText(), "Feedback (100%)");
+
+    delay.captionLabel.hideEditor (true);
+    EXPECT_NEAR (getParameter (processor, ParameterIDs::rpin6), 50.0f, 1.0e-4f);
+}
+
+//==============================================================================
+TEST (ScopeRows, SortValuesIntoFiveRows)
+{
+    const struct { float value; int row; } cases[] {
+        { 0.2f, 2 }, { -1.0f, 3 }, { -2.0f, 4 }, { 3.0f, 0 }, { 2.5f, 0 }, { 1.0f, 1 }, { 0.5f, 1 }, { 1.5f, 0 },
+        { -0.5f, 2 }, { -0.51f, 3 }, { -1.5f, 3 }, { -1.51f, 4 }, { std::numeric_limits<float>::quiet_NaN(), 0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PT2399EffectEditor::scopeRowFor (c.value), c.row) << c.value;
+}
+
+TEST_F (EditorTest, ScrollsTheNewestOutputLevelIn)
+{
+    // With the wet path off, the display shows the input scaled by 15.
+    setParameter (processor, ParameterIDs::wetLevel, -96.0f);
+    processor.prepareToPlay (48000.0, 480);
+
+    const struct { float input; int row; } steps[] { { 0.2f / 15.0f, 2 }, { -1.0f / 15.0f, 3 }, { -0.14f, 4 }, { 0.2f, 0 } };
+
+    for (size_t i = 0; i < std::size (steps); ++i)
+    {
+        processConstant (steps[i].input);
+        editor->timerCallback();
+
+        for (size_t j = 0; j <= i; ++j)
+            EXPECT_EQ (editor->scopeLevels[19 - i + j], steps[j].row);
+    }
+
+    // A tick without new audio changes nothing; several values in one tick make one column.
+    const auto before = editor->scopeLevels;
+    editor->timerCallback();
+    EXPECT_EQ (editor->scopeLevels, before);
+
+    processConstant (0.0f, 240);
+    processConstant (-0.14f, 240);
+    editor->timerCallback();
+    EXPECT_EQ (editor->scopeLevels[19], 4);
+    EXPECT_EQ (editor->scopeLevels[18], 0);
+}
+
+TEST_F (EditorTest, ShowsTheLoadAsAWholePercentage)
+{
+    EXPECT_EQ (editor->cpuLabel.getText(), "");
+
+    const struct { float load; const char* text; } cases[] { { 2.5f, "CPU: 3%" }, { 0.49f, "CPU: 0%" }, { 117.6f, "CPU: 118%" } };
+
+    for (const auto& c : cases)
+    {
+        processor.cpuLoad = c.load;
+        editor->timerCallback();
+        EXPECT_EQ (editor->cpuLabel.getText(), c.text);
+    }
+}

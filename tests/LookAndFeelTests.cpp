@@ -1,0 +1,332 @@
+#include "EmbeddedResources.h"
+#include "FilmStrip.h"
+#include "PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using Editor = PT2399EffectEditor;
+
+    constexpr float rotaryStart = 3.926991f;
+    constexpr float rotaryEnd = 8.63938f;
+
+    /** A strip whose frame i is filled with red = i, so a drawn pixel tells which frame was used. */
+    juce::Image numberedStrip (int width, int frameHeight, int numFrames)
+    {
+        juce::Image strip (juce::Image::ARGB, width, frameHeight * numFrames, true);
+        juce::Graphics g (strip);
+        for (int i = 0; i < numFrames; ++i)
+        {
+            g.setColour (juce::Colour ((juce::uint8) i, 200, 100));
+            g.fillRect (0, i * frameHeight, width, frameHeight);
+        }
+        return strip;
+    }
+
+    juce::Image blankCanvas (int width, int height)
+    {
+        return juce::Image (juce::Image::ARGB, width, height, true);
+    }
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
+    bool isBlank (const juce::Image& image)
+    {
+        return samePixels (image, blankCanvas (image.getWidth(), image.getHeight()));
+    }
+
+    /** A knob set up as the editor sets up its own. */
+    struct Knob : juce::Slider
+    {
+        explicit Knob (const juce::String& id = {})
+            : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox)
+        {
+            setComponentID (id);
+            setRotaryParameters (rotaryStart, rotaryEnd, true);
+        }
+    };
+
+    juce::Image drawKnob (juce::LookAndFeel& lookAndFeel, juce::Slider& slider, int width, int height, float proportion)
+    {
+        auto canvas = blankCanvas (width, height);
+        juce::Graphics g (canvas);
+        lookAndFeel.drawRotarySlider (g, 0, 0, width, height, proportion, rotaryStart, rotaryEnd, slider);
+        return canvas;
+    }
+
+    juce::Image drawSlider (juce::LookAndFeel& lookAndFeel, juce::Slider& slider, int width, int height)
+    {
+        auto canvas = blankCanvas (width, height);
+        juce::Graphics g (canvas);
+        slider.setSize (width, height);
+        lookAndFeel.drawLinearSlider (g, 0, 0, width, height, 10.0f, 0.0f, (float) height, slider.getSliderStyle(), slider);
+        return canvas;
+    }
+
+    juce::Image drawToggle (juce::LookAndFeel& lookAndFeel, juce::ToggleButton& button, bool highlighted, bool down)
+    {
+        auto canvas = blankCanvas (button.getWidth(), button.getHeight());
+        juce::Graphics g (canvas);
+        lookAndFeel.drawToggleButton (g, button, highlighted, down);
+        return canvas;
+    }
+
+    /** Counts the separate marks crossing the circle of this radius about the centre. */
+    int marksOnCircle (const juce::Image& image, juce::Point<float> centre, float radius)
+    {
+        int marks = 0;
+        bool previous = false, first = false;
+
+        for (int step = 0; step < 1440; ++step)
+        {
+            const auto point = centre.getPointOnCircumference (radius, juce::MathConstants<float>::twoPi * (float) step / 1440.0f);
+            const auto lit = image.getPixelAt (juce::roundToInt (point.x), juce::roundToInt (point.y)).getAlpha() > 60;
+
+            if (step == 0)
+                first = lit;
+            else if (lit && ! previous)
+                ++marks;
+
+            previous = lit;
+        }
+
+        return marks + (first && ! previous ? 1 : 0);
+    }
+}
+
+//==============================================================================
+TEST (FilmStripFrames, ChoosesTheNearestFrame)
+{
+    const struct { float proportion; int numFrames; int expected; } cases[] {
+        { 0.0f, 129, 0 }, { 0.5f, 129, 64 }, { 1.0f, 129, 128 }, { 0.00390625f, 129, 1 }, { 0.0038f, 129, 0 },
+        { -0.3f, 129, 0 }, { 1.7f, 129, 128 }, { 0.5f, 67, 33 }, { 0.99f, 67, 65 }, { 1.0f, 2, 1 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (FilmStrip::frameIndex (c.proportion, c.numFrames), c.expected) << c.proportion << " of " << c.numFrames;
+}
+
+TEST (FilmStripFrames, DerivesFrameCountsFromTheStrips)
+{
+    const struct { int width, height, frames, frameSize; } knobs[] {
+        { 222, 28638, 129, 222 }, { 64, 8256, 129, 64 }, { 50, 120, 2, 60 }, { 40, 30, 0, 0 }, { 0, 0, 0, 0 },
+    };
+
+    for (const auto& k : knobs)
+    {
+        Editor::FilmStripLookAndFeel lookAndFeel;
+        lookAndFeel.setFilmStrip (k.width > 0 ? blankCanvas (k.width, k.height) : juce::Image());
+        EXPECT_EQ (lookAndFeel.numFrames, k.frames) << k.width << " x " << k.height;
+        EXPECT_EQ (lookAndFeel.frameSize, k.frameSize) << k.width << " x " << k.height;
+    }
+
+    const struct { int width, height, frames, frameHeight; } sliders[] { { 24, 11122, 67, 166 }, { 10, 670, 67, 10 }, { 0, 0, 0, 0 } };
+
+    for (const auto& s : sliders)
+    {
+        Editor::FilmStripSliderLookAndFeel lookAndFeel;
+        lookAndFeel.setFilmStrip (s.width > 0 ? blankCanvas (s.width, s.height) : juce::Image(), blankCanvas (12, 153));
+        EXPECT_EQ (lookAndFeel.numFrames, s.frames) << s.height;
+        EXPECT_EQ (lookAndFeel.frameHeight, s.frameHeight) << s.height;
+        EXPECT_TRUE (lookAndFeel.trackImage.isValid());
+    }
+
+    const struct { int width, height, frames, frameHeight; } buttons[] { { 64, 66, 2, 33 }, { 10, 7, 2, 3 }, { 0, 0, 0, 0 } };
+
+    for (const auto& b : buttons)
+    {
+        Editor::FilmStripToggleButtonLookAndFeel lookAndFeel;
+        lookAndFeel.setFilmStrip (b.width > 0 ? blankCanvas (b.width, b.height) : juce::Image());
+        EXPECT_EQ (lookAndFeel.numFrames, b.frames) << b.height;
+        EXPECT_EQ (lookAndFeel.frameHeight, b.frameHeight) << b.height;
+    }
+}
+
+TEST (FilmStripKnob, DrawsTheFrameOfItsPositionCentredAndSquare)
+{
+    Editor::FilmStripLookAndFeel lookAndFeel;
+    lookAndFeel.setFilmStrip (numberedStrip (40, 40, 129));
+    Knob slider;
+
+    for (const auto& [proportion, frame] : { std::pair { 0.0f, 0 }, std::pair { 0.5f, 64 }, std::pair { 1.0f, 128 } })
+    {
+        // A 100 x 60 knob shows a 60 x 60 frame 20 pixels in.
+        const auto canvas = drawKnob (lookAndFeel, slider, 100, 60, proportion);
+        EXPECT_EQ (canvas.getPixelAt (20, 0).getRed(), frame);
+        EXPECT_EQ (canvas.getPixelAt (79, 59).getRed(), frame);
+        EXPECT_EQ (canvas.getPixelAt (50, 30).getRed(), frame);
+        EXPECT_EQ (canvas.getPixelAt (19, 30).getAlpha(), 0);
+        EXPECT_EQ (canvas.getPixelAt (80, 30).getAlpha(), 0);
+    }
+}
+
+TEST (FilmStripSlider, DrawsTheTrackWholeAndTheThumbNeverEnlarged)
+{
+    Editor::FilmStripSliderLookAndFeel lookAndFeel;
+    auto track = blankCanvas (12, 153);
+    track.clear (track.getBounds(), juce::Colours::blue);
+
+    juce::Slider slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+    slider.setRange (0.0, 1.0);
+
+    // Opaque thumb frames hide the track; the 24-pixel frame is squeezed into a 20-pixel slider.
+    lookAndFeel.setFilmStrip (numberedStrip (24, 166, 67), track);
+    for (const auto& [value, frame] : { std::pair { 0.0, 0 }, std::pair { 0.5, 33 }, std::pair { 1.0, 66 } })
+    {
+        slider.setValue (value);
+        const auto canvas = drawSlider (lookAndFeel, slider, 20, 200);
+        EXPECT_EQ (canvas.getPixelAt (1, 19).getRed(), frame);
+        EXPECT_EQ (canvas.getPixelAt (18, 180).getRed(), frame);
+        EXPECT_EQ (canvas.getPixelAt (10, 16).getAlpha(), 0);
+        EXPECT_EQ (canvas.getPixelAt (10, 183).getAlpha(), 0);
+    }
+
+    // With see-through frames the track shows at its own size, centred.
+    lookAndFeel.setFilmStrip (blankCanvas (24, 166 * 67), track);
+    const auto canvas = drawSlider (lookAndFeel, slider, 20, 166);
+    EXPECT_EQ (canvas.getPixelAt (4, 6), juce::Colours::blue);
+    EXPECT_EQ (canvas.getPixelAt (15, 158), juce::Colours::blue);
+    EXPECT_EQ (canvas.getPixelAt (3, 80).getAlpha(), 0);
+    EXPECT_EQ (canvas.getPixelAt (16, 80).getAlpha(), 0);
+    EXPECT_EQ (canvas.getPixelAt (10, 5).getAlpha(), 0);
+}
+
+TEST (FilmStripToggle, ShowsOffAboveAndOnBelowWhateverTheMouseDoes)
+{
+    Editor::FilmStripToggleButtonLookAndFeel lookAndFeel;
+    lookAndFeel.setFilmStrip (numberedStrip (64, 33, 2));
+
+    juce::ToggleButton button;
+    button.setSize (52, 27);
+
+    for (const auto on : { false, true })
+    {
+        button.setToggleState (on, juce::dontSendNotification);
+
+        for (const auto& [highlighted, down] : { std::pair { false, false }, std::pair { true, false }, std::pair { true, true } })
+        {
+            const auto canvas = drawToggle (lookAndFeel, button, highlighted, down);
+            EXPECT_EQ (canvas.getPixelAt (2, 2).getRed(), on ? 1 : 0);
+            EXPECT_EQ (canvas.getPixelAt (49, 24).getRed(), on ? 1 : 0);
+        }
+    }
+}
+
+TEST (FilmStripFallback, DrawsTheStockControlWithoutAUsableStrip)
+{
+    juce::LookAndFeel_V4 stock;
+
+    {
+        Editor::FilmStripLookAndFeel lookAndFeel;
+        Knob slider;
+
+        for (const auto& strip : { juce::Image(), blankCanvas (40, 30) })
+        {
+            lookAndFeel.setFilmStrip (strip);
+            EXPECT_TRUE (samePixels (drawKnob (lookAndFeel, slider, 62, 62, 0.3f), drawKnob (stock, slider, 62, 62, 0.3f)));
+        }
+    }
+
+    {
+        Editor::FilmStripSliderLookAndFeel lookAndFeel;
+        juce::Slider slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+        slider.setRange (0.0, 1.0);
+        slider.setValue (0.4);
+
+        lookAndFeel.setFilmStrip ({}, blankCanvas (12, 153));
+        EXPECT_TRUE (samePixels (drawSlider (lookAndFeel, slider, 24, 166), drawSlider (stock, slider, 24, 166)));
+
+        // A style the strips do not cover goes to the stock drawing even with a strip.
+        lookAndFeel.setFilmStrip (numberedStrip (24, 166, 67), blankCanvas (12, 153));
+        slider.setSliderStyle (juce::Slider::LinearHorizontal);
+        EXPECT_TRUE (samePixels (drawSlider (lookAndFeel, slider, 166, 24), drawSlider (stock, slider, 166, 24)));
+    }
+
+    {
+        Editor::FilmStripToggleButtonLookAndFeel lookAndFeel;
+        lookAndFeel.setFilmStrip ({});
+        juce::ToggleButton button ("Boost");
+        button.setSize (52, 27);
+        EXPECT_TRUE (samePixels (drawToggle (lookAndFeel, button, false, false), drawToggle (stock, button, false, false)));
+    }
+}
+
+TEST (FilmStripRangeArc, MarksTheEndsAndTheCapacitorDefault)
+{
+    // See-through frames, so that only the arc and its ticks show.
+    Editor::FilmStripLookAndFeel smallKnobs, bigKnobs;
+    smallKnobs.setFilmStrip (blankCanvas (64, 64 * 129));
+    smallKnobs.drawRangeArc = true;
+    bigKnobs.setFilmStrip (blankCanvas (222, 222 * 129));
+
+    const struct { const char* componentID; Editor::FilmStripLookAndFeel& lookAndFeel; int ticks; } cases[] {
+        { "FEEDBACK_HPF", smallKnobs, 2 }, { "BRIGHTNESS", smallKnobs, 2 }, { "C3", smallKnobs, 3 }, { "C6", smallKnobs, 3 },
+        { "RPIN6", bigKnobs, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        Knob slider (c.componentID);
+        const auto canvas = drawKnob (c.lookAndFeel, slider, 62, 62, 0.5f);
+
+        // Ticks reach from radius 25 to 30; the arc lies at 30.
+        EXPECT_EQ (marksOnCircle (canvas, { 31.0f, 31.0f }, 27.5f), c.ticks) << c.componentID;
+        EXPECT_EQ (marksOnCircle (canvas, { 31.0f, 31.0f }, 30.0f) > 0, c.ticks > 0) << c.componentID;
+    }
+
+    // The extra tick of the capacitor knobs points up and to the right.
+    Knob c3 ("C3");
+    const auto canvas = drawKnob (smallKnobs, c3, 62, 62, 0.5f);
+    const auto tickAngle = -0.75f * juce::MathConstants<float>::pi + 0.325f * 1.5f * juce::MathConstants<float>::pi;
+    const auto onTick = juce::Point<float> (31.0f + 27.5f * std::cos (tickAngle), 31.0f + 27.5f * std::sin (tickAngle));
+    EXPECT_NEAR (canvas.getPixelAt (juce::roundToInt (onTick.x), juce::roundToInt (onTick.y)).getRed(), 0xae, 8);
+    EXPECT_GT (onTick.x, 31.0f);
+    EXPECT_LT (onTick.y, 31.0f);
+
+    // A 100 x 60 knob has an arc of outer radius 29 about its square's centre; 8 pixels get none.
+    Knob hpf ("FEEDBACK_HPF");
+    EXPECT_GT (drawKnob (smallKnobs, hpf, 100, 60, 0.5f).getPixelAt (50, 1).getAlpha(), 100);
+    EXPECT_TRUE (isBlank (drawKnob (smallKnobs, c3, 8, 8, 0.5f)));
+    EXPECT_FALSE (isBlank (drawKnob (smallKnobs, c3, 9, 9, 0.5f)));
+}
+
+//==============================================================================
+TEST (UIFontLookAndFeel, UsesTheEmbeddedTypefaceAtItsHeights)
+{
+    Editor::UIFontLookAndFeel lookAndFeel;
+    juce::LookAndFeel_V4 stock;
+
+    juce::Label label;
+    label.setFont (juce::Font (juce::FontOptions (19.0f)));
+    juce::TextButton button;
+    juce::ComboBox box;
+
+    EXPECT_EQ (lookAndFeel.getLabelFont (label).getHeight(), 19.0f);
+    EXPECT_EQ (lookAndFeel.getTextButtonFont (button, 22), stock.getTextButtonFont (button, 22));
+    EXPECT_EQ (lookAndFeel.getComboBoxFont (box), stock.getComboBoxFont (box));
+
+    lookAndFeel.typeface = EmbeddedResources::loadTypeface();
+    ASSERT_NE (lookAndFeel.typeface, nullptr);
+
+    const struct { juce::Font font; float height; } cases[] {
+        { lookAndFeel.getLabelFont (label), 13.0f },
+        { lookAndFeel.getComboBoxFont (box), 13.0f },
+        { lookAndFeel.getPopupMenuFont(), 13.0f },
+        { lookAndFeel.getTextButtonFont (button, 22), 20.0f },
+        { lookAndFeel.getTextButtonFont (button, 10), 12.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.font.getHeight(), c.height);
+        EXPECT_EQ (c.font.getTypefaceName(), "Standard");
+    }
+}
