@@ -2,27 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
-    constexpr uint32_t noiseSeed = 0x12345678u;
     constexpr float comparatorLevel = 0.7f;
+    constexpr int maxTicksPerChunk = 128;
 
-    // 32-bit xorshift (13, 17, 5): cheap, and the same sequence after every prepare().
-    inline uint32_t nextNoise (uint32_t& state) noexcept
-    {
-        auto v = state;
-        v ^= v << 13;
-        v ^= v >> 17;
-        v ^= v << 5;
-        state = v;
-        return v;
-    }
+    // Two channels side by side in one register; the upper two lanes are idle.
+    typedef float Lanes __attribute__ ((vector_size (16)));
+    typedef int32_t LaneMasks __attribute__ ((vector_size (16)));
+    typedef uint32_t LaneWords __attribute__ ((vector_size (16)));
 
-    inline float toSignedUnit (uint32_t r) noexcept
+    constexpr uint32_t signBit = 0x80000000u;
+    const LaneWords minusLevelBits { 0xbf333333u, 0xbf333333u, 0xbf333333u, 0xbf333333u };   // -0.7f
+
+    inline Lanes select (LaneMasks mask, Lanes ifSet, Lanes ifClear) noexcept
     {
-        constexpr float twoToMinus31 = 1.0f / 2147483648.0f;
-        return (float) (int32_t) r * twoToMinus31;
+        return (Lanes) (((LaneMasks) ifSet & mask) | ((LaneMasks) ifClear & ~mask));
     }
 }
 
@@ -115,7 +112,7 @@ void PT2399DSMChannel::prepare (double newSampleRate)
     feedbackSignal = 0.0f;
     lastDriven = 0.0f;
     feedbackHpfLastInput = feedbackHpfLastOutput = 0.0f;
-    noiseState = noiseSeed;
+    dither.reset();
 }
 
 void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6,
@@ -142,7 +139,202 @@ void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFee
 }
 
 //==============================================================================
-float PT2399DSMChannel::processSample (float input)
+/** Runs the modulator ticks of one sample for one engine, or for two engines that keep the same
+    clock and line position, in the lanes of one register. */
+template <size_t numEngines>
+struct TickRunner
+{
+    using Engines = std::array<PT2399DSMChannel*, numEngines>;
+
+    /** Returns each engine's demodulated value for the sample. */
+    static std::array<float, numEngines> run (const Engines& engines, const std::array<float, numEngines>& driven)
+    {
+        auto& lead = *engines[0];
+        std::array<float, numEngines> demodulated;
+
+        if (lead.clockPhase < 1.0)
+        {
+            // No clock edge in this sample: the demodulator holds.
+            for (size_t e = 0; e < numEngines; ++e)
+            {
+                engines[e]->lastDriven = driven[e];
+                demodulated[e] = engines[e]->demodState;
+            }
+
+            return demodulated;
+        }
+
+        const auto ratio = lead.clockHz / lead.sampleRate;
+        const auto startPhase = lead.clockPhase;
+        const auto ticks = (int) startPhase;
+
+        Chains chains (engines);
+
+        for (int done = 0; done < ticks; done += maxTicksPerChunk)
+        {
+            const auto count = std::min (maxTicksPerChunk, ticks - done);
+            Chunk chunk;
+            chunk.prepare (engines, driven, startPhase - (double) done, ratio, count);
+            chains.run (engines, chunk, count);
+        }
+
+        chains.store (engines);
+
+        for (size_t e = 0; e < numEngines; ++e)
+        {
+            auto& engine = *engines[e];
+            engine.clockPhase = startPhase - (double) ticks;
+            engine.lastDriven = driven[e];
+            demodulated[e] = chains.sum[(int) e] / (float) ticks;
+        }
+
+        return demodulated;
+    }
+
+private:
+    /** What the ticks of a chunk feed into the integrators, for either previous decision, worked
+        out before any decision is known: pairs of lanes, tick by tick. */
+    struct Chunk
+    {
+        // Per engine; a single engine fills both lanes from its own row.
+        alignas (16) std::array<std::array<float, maxTicksPerChunk>, numEngines> ifLow;    // previous bit 0: feedback -0.7
+        alignas (16) std::array<std::array<float, maxTicksPerChunk>, numEngines> ifHigh;   // previous bit 1: feedback +0.7
+
+        const float* low (int lane) const noexcept    { return ifLow[(size_t) lane % numEngines].data(); }
+        const float* high (int lane) const noexcept   { return ifHigh[(size_t) lane % numEngines].data(); }
+
+        void prepare (const Engines& engines, const std::array<float, numEngines>& driven,
+                      double phase, double ratio, int count)
+        {
+            // The ticks of a sample sample a straight line from the previous driven value to this one.
+            alignas (16) std::array<float, maxTicksPerChunk> weights;
+            for (int j = 0; j < count; ++j)
+                weights[(size_t) j] = std::clamp ((float) (1.0 - (phase - (double) (j + 1)) / ratio), 0.0f, 1.0f);
+
+            for (size_t e = 0; e < numEngines; ++e)
+            {
+                auto& engine = *engines[e];
+                const auto* noise = engine.dither.take (count);
+                const auto last = engine.lastDriven;
+                const auto step = driven[e] - last;
+                const auto gain = engine.modulatorGain;
+                const auto integratorGain = engine.integratorGain;
+                auto* lowOut = ifLow[e].data();
+                auto* highOut = ifHigh[e].data();
+
+                for (int j = 0; j < count; ++j)
+                {
+                    const auto scaled = (step * weights[(size_t) j] + last) * gain;
+                    lowOut[j] = (noise[j] + (scaled + comparatorLevel)) * 0.8f * integratorGain;
+                    highOut[j] = (noise[j] + (scaled - comparatorLevel)) * 0.8f * integratorGain;
+                }
+            }
+        }
+    };
+
+    /** The loop-carried state of the engines: integrators, last decision, demodulator and its sum. */
+    struct Chains
+    {
+        Lanes integrator1 {}, integrator2 {}, demod {}, sum {}, demodCoefficient {};
+        LaneMasks high {};
+
+        explicit Chains (const Engines& engines)
+        {
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                const auto& engine = *engines[(size_t) lane % numEngines];
+                integrator1[lane] = engine.integrator1;
+                integrator2[lane] = engine.integrator2;
+                demod[lane] = engine.demodState;
+                demodCoefficient[lane] = engine.demodCoefficient;
+                high[lane] = engine.lastBit != 0 ? -1 : 0;
+            }
+        }
+
+        void store (const Engines& engines) const
+        {
+            for (size_t e = 0; e < numEngines; ++e)
+            {
+                auto& engine = *engines[e];
+                engine.integrator1 = integrator1[(int) e];
+                engine.integrator2 = integrator2[(int) e];
+                engine.demodState = demod[(int) e];
+                engine.lastBit = high[(int) e] != 0 ? 1 : 0;
+            }
+        }
+
+        void run (const Engines& engines, const Chunk& chunk, int count)
+        {
+            auto& lead = *engines[0];
+            const auto length = lead.delayLengthBits;
+
+            // In stretches that stay inside one word of the line: the old bits come out of a
+            // register and the new ones go into one, and each word is read and written once.
+            for (int done = 0; done < count;)
+            {
+                const auto position = lead.writePosition;
+                const auto offset = position & 31;
+                const auto stretch = std::min ({ count - done, 32 - offset, length - position });
+                const auto wordIndex = (size_t) (position >> 5);
+
+                LaneWords oldBits {};
+                for (int lane = 0; lane < 2; ++lane)
+                    oldBits[lane] = engines[(size_t) lane % numEngines]->delayMemory[wordIndex] >> offset;
+
+                const auto newBits = runStretch (chunk, done, stretch, oldBits);
+
+                const auto mask = (stretch == 32 ? ~0u : ((1u << stretch) - 1u)) << offset;
+                for (size_t e = 0; e < numEngines; ++e)
+                {
+                    auto& engine = *engines[e];
+                    auto& word = engine.delayMemory[wordIndex];
+                    word = (word & ~mask) | ((newBits[(int) e] << offset) & mask);
+                    engine.writePosition = position + stretch == length ? 0 : position + stretch;
+                }
+
+                done += stretch;
+            }
+        }
+
+        LaneWords runStretch (const Chunk& chunk, int first, int stretch, LaneWords oldBits)
+        {
+            const auto* lowFirst = chunk.low (0) + first;
+            const auto* lowSecond = chunk.low (1) + first;
+            const auto* highFirst = chunk.high (0) + first;
+            const auto* highSecond = chunk.high (1) + first;
+            LaneWords newBits {};
+
+            for (int t = 0; t < stretch; ++t)
+            {
+                const Lanes low { lowFirst[t], lowSecond[t], 0.0f, 0.0f };
+                const Lanes highInput { highFirst[t], highSecond[t], 0.0f, 0.0f };
+
+                // Both outcomes of the previous decision, then the one that happened.
+                const auto i1Low = (low + integrator1) * 0.9995f;
+                const auto i1High = (highInput + integrator1) * 0.9995f;
+                const auto i2Low = (i1Low * 0.4f + integrator2) * 0.999f;
+                const auto i2High = (i1High * 0.4f + integrator2) * 0.999f;
+                integrator1 = select (high, i1High, i1Low);
+                integrator2 = select (high, i2High, i2Low);
+                high = integrator2 >= 0.0f;
+
+                // New bits enter at the top and move down, so after the stretch they sit in tick order.
+                newBits = (newBits >> 1u) | ((LaneWords) high & signBit);
+
+                // The bit written a line length ago comes out to the demodulator as +0.7 or -0.7.
+                const auto level = (Lanes) ((oldBits << 31u) ^ minusLevelBits);
+                oldBits >>= 1u;
+                demod = (level - demod) * demodCoefficient + demod;
+                sum += demod;
+            }
+
+            return newBits >> (uint32_t) (32 - stretch);
+        }
+    };
+};
+
+//==============================================================================
+float PT2399DSMChannel::beginSample (float input)
 {
     auto s = input + feedback * feedbackSignal;
     s = preFilter.processSample (s);
@@ -151,55 +343,12 @@ float PT2399DSMChannel::processSample (float input)
     const auto k = std::max (drive, 0.001f);
     const auto driven = std::tanh (preSmootherState * k) / k;
 
-    const auto ratio = clockHz / sampleRate;
-    clockPhase += ratio;
+    clockPhase += clockHz / sampleRate;
+    return driven;
+}
 
-    auto demodulated = demodState;
-
-    if (clockPhase >= 1.0)
-    {
-        auto sum = 0.0f;
-        auto ticks = 0;
-
-        while (clockPhase >= 1.0)
-        {
-            clockPhase -= 1.0;
-
-            // The ticks of one sample period sample a straight line from the previous input to this one.
-            const auto w = std::clamp ((float) (1.0 - clockPhase / ratio), 0.0f, 1.0f);
-            const auto in = (driven - lastDriven) * w + lastDriven;
-            const auto f = lastBit != 0 ? comparatorLevel : -comparatorLevel;
-
-            const auto r1 = nextNoise (noiseState);
-            const auto r2 = nextNoise (noiseState);
-            const auto noise = (toSignedUnit (r1) + toSignedUnit (r2)) * 0.5f * 0.02f;
-
-            integrator1 = ((noise + (in * modulatorGain - f)) * 0.8f * integratorGain + integrator1) * 0.9995f;
-            integrator2 = (integrator1 * 0.4f + integrator2) * 0.999f;
-            lastBit = integrator2 >= 0.0f ? 1 : 0;
-
-            auto& word = delayMemory[(size_t) (writePosition >> 5)];
-            const auto mask = 1u << (writePosition & 31);
-            const auto oldBit = (word & mask) != 0;
-            word = lastBit != 0 ? (word | mask) : (word & ~mask);
-
-            if (++writePosition == delayLengthBits)
-                writePosition = 0;
-
-            const auto level = oldBit ? comparatorLevel : -comparatorLevel;
-            demodState = (level - demodState) * demodCoefficient + demodState;
-            sum += demodState;
-            ++ticks;
-        }
-
-        lastDriven = driven;
-        demodulated = sum / (float) ticks;
-    }
-    else
-    {
-        lastDriven = driven;
-    }
-
+float PT2399DSMChannel::endSample (float demodulated)
+{
     const auto y = outputFilter.processSample (demodulated);
 
     const auto dc = dcBlockerCoefficient * dcBlockerLastOutput + (y - dcBlockerLastInput);
@@ -212,4 +361,49 @@ float PT2399DSMChannel::processSample (float input)
     feedbackHpfLastOutput = feedbackSignal;
 
     return dc * outputGain;
+}
+
+bool PT2399DSMChannel::runsInStepWith (const PT2399DSMChannel& other) const noexcept
+{
+    // Exactly the same clock and line position, so the ticks of both fall together.
+    const std::equal_to<double> same;
+    return same (clockPhase, other.clockPhase) && same (clockHz, other.clockHz) && same (sampleRate, other.sampleRate)
+        && writePosition == other.writePosition && delayLengthBits == other.delayLengthBits;
+}
+
+float PT2399DSMChannel::processSample (float input)
+{
+    const auto driven = beginSample (input);
+    return endSample (TickRunner<1>::run ({ this }, { driven })[0]);
+}
+
+void PT2399DSMChannel::process (float* samples, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = processSample (samples[i]);
+}
+
+void PT2399DSMChannel::processPair (PT2399DSMChannel& first, float* firstSamples,
+                                    PT2399DSMChannel& second, float* secondSamples, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto drivenFirst = first.beginSample (firstSamples[i]);
+        const auto drivenSecond = second.beginSample (secondSamples[i]);
+
+        std::array<float, 2> demodulated;
+
+        if (first.runsInStepWith (second))
+        {
+            demodulated = TickRunner<2>::run ({ &first, &second }, { drivenFirst, drivenSecond });
+        }
+        else
+        {
+            demodulated[0] = TickRunner<1>::run ({ &first }, { drivenFirst })[0];
+            demodulated[1] = TickRunner<1>::run ({ &second }, { drivenSecond })[0];
+        }
+
+        firstSamples[i] = first.endSample (demodulated[0]);
+        secondSamples[i] = second.endSample (demodulated[1]);
+    }
 }

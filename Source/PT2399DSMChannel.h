@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DitherNoise.h"
+
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +17,13 @@
     length is fixed, so longer delays are coarser. The oversampling factor multiplies both the clock
     and the line length, so it changes the noise but not the delay.
 
-    Call prepare() before the first sample, setParameters() once per block, then processSample()
-    for each sample of the block. The engine allocates only in prepare().
+    Call prepare() before the first sample, setParameters() once per block, then process the
+    block's samples. The engine allocates only in prepare().
+
+    The modulator runs many clock ticks per sample, each waiting on the comparator decision of the
+    one before. The tick loop therefore works out everything that does not depend on that decision
+    ahead of it, follows both outcomes of the decision until it is known, and runs two channels
+    side by side, without changing a single output bit.
 */
 class PT2399DSMChannel
 {
@@ -34,6 +42,13 @@ public:
 
     float processSample (float input);
 
+    /** Runs a block of samples in place. */
+    void process (float* samples, int numSamples);
+
+    /** Runs two engines over their blocks together; the output is exactly that of each on its own. */
+    static void processPair (PT2399DSMChannel& first, float* firstSamples,
+                             PT2399DSMChannel& second, float* secondSamples, int numSamples);
+
     /** The delay in milliseconds that a pin-6 setting gives on the chip (the line is a little shorter). */
     static constexpr float delayMillisecondsFor (float rpin6) noexcept   { return rpin6 * 11.46f + 29.7f; }
 
@@ -44,6 +59,13 @@ public:
     double getClockHz() const noexcept           { return clockHz; }
 
 private:
+    template <size_t numEngines>
+    friend struct TickRunner;
+
+    float beginSample (float input);
+    float endSample (float demodulated);
+    bool runsInStepWith (const PT2399DSMChannel& other) const noexcept;
+
     void updateClock();
     void updateDemodCoefficient();
     void updateOutputFilter();
@@ -87,5 +109,5 @@ private:
     float feedback = 0.0f;
     float feedbackSignal = 0.0f;
     float lastDriven = 0.0f;
-    uint32_t noiseState = 0x12345678u;
+    DitherNoise dither;
 };

@@ -166,14 +166,11 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
         }
     }
 
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto& engine = *dsmChannels[(size_t) channel];
-        auto* samples = wet[(size_t) channel];
-
-        for (int i = 0; i < length; ++i)
-            samples[i] = engine.processSample (samples[i]);
-    }
+    // Both engines in one pass where there are two: same samples, half the waiting.
+    if (numChannels == 2)
+        PT2399DSMChannel::processPair (*dsmChannels[0], wet[0], *dsmChannels[1], wet[1], length);
+    else if (numChannels == 1)
+        dsmChannels[0]->process (wet[0], length);
 
     for (int channel = 0; channel < numChannels; ++channel)
     {

@@ -22,6 +22,7 @@ juce_add_plugin(KESTREL
 target_sources(KESTREL PRIVATE
     Source/Parameters.cpp
     Source/PT2399DSMChannel.cpp
+    Source/DitherNoise.cpp
     Source/PluginProcessor.cpp
     Source/FactoryPresets.cpp
     Source/EmbeddedResources.cpp

@@ -1,0 +1,199 @@
+// KESTREL's speed: the real-time factor of processBlock in stereo at 48 kHz with 512-sample blocks and
+// the cost of one modulator tick, beside the same figures for the literal reference engine kept
+// with the tests. After the usual Google Benchmark output it prints a summary table with the ratios.
+
+#include "PluginProcessor.h"
+#include "reference/LiteralPT2399Channel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <iomanip>
+#include <iostream>
+#include <map>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int numBlocks = 16;   // one iteration: the same 16 blocks of music-like input
+
+    struct Setting
+    {
+        const char* name;
+        int oversampleIndex;
+        float rpin6;
+    };
+
+    const Setting settings[] {
+        { "defaults (16x, delay 10)", 4, 10.0f },
+        { "worst (32x, delay 0.5)", 5, 0.5f },
+        { "1x, delay 10", 0, 10.0f },
+    };
+
+    const std::vector<float>& testInput()
+    {
+        static const auto input = []
+        {
+            std::vector<float> signal ((size_t) (blockSize * numBlocks));
+            juce::Random random (7);
+            for (size_t i = 0; i < signal.size(); ++i)
+            {
+                const auto t = (double) i / sampleRate;
+                signal[i] = 0.3f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * t)
+                          + 0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1375.0 * t)
+                          + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
+            }
+            return signal;
+        }();
+        return input;
+    }
+
+    /** Modulator ticks per sample for a setting at 48 kHz. */
+    double ticksPerSample (const Setting& setting)
+    {
+        PT2399DSMChannel engine (PT2399EffectDSMProcessor::oversamplingFactors[(size_t) setting.oversampleIndex]);
+        engine.prepare (sampleRate);
+        engine.setParameters (0.0f, false, 10.0f, setting.rpin6, 0.0f, 100.0f, 100.0f);
+        return engine.getClockHz() / sampleRate;
+    }
+
+    void setCounters (benchmark::State& state, const Setting& setting, int numChannels)
+    {
+        const auto samples = (double) (blockSize * numBlocks);
+        state.counters["rt_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsIterationInvariantRate);
+        state.counters["ns_per_tick"] = benchmark::Counter (samples * numChannels * ticksPerSample (setting),
+                                                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+
+    void processBlockStereo (benchmark::State& state, const Setting setting)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        PT2399EffectDSMProcessor processor;
+
+        const auto set = [&processor] (const char* id, float value)
+        {
+            auto* p = processor.parameters.getParameter (id);
+            p->setValueNotifyingHost (p->convertTo0to1 (value));
+        };
+        set (ParameterIDs::oversample, (float) setting.oversampleIndex);
+        set (ParameterIDs::rpin6, setting.rpin6);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const auto& input = testInput();
+
+        for (auto _ : state)
+        {
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                for (int channel = 0; channel < 2; ++channel)
+                    buffer.copyFrom (channel, 0, input.data() + block * blockSize, blockSize);
+
+                processor.processBlock (buffer, midi);
+            }
+
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        setCounters (state, setting, 2);
+    }
+
+    void referenceStereo (benchmark::State& state, const Setting setting)
+    {
+        juce::ScopedNoDenormals noDenormals;
+        const auto factor = PT2399EffectDSMProcessor::oversamplingFactors[(size_t) setting.oversampleIndex];
+        std::array<LiteralPT2399Channel, 2> engines { LiteralPT2399Channel (factor), LiteralPT2399Channel (factor) };
+        for (auto& engine : engines)
+            engine.prepare (sampleRate);
+
+        std::array<std::vector<float>, 2> buffer { std::vector<float> (blockSize), std::vector<float> (blockSize) };
+        const auto& input = testInput();
+
+        for (auto _ : state)
+        {
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                for (size_t channel = 0; channel < 2; ++channel)
+                {
+                    auto& engine = engines[channel];
+                    auto& samples = buffer[channel];
+                    std::copy_n (input.data() + block * blockSize, blockSize, samples.begin());
+                    engine.setParameters (0.0f, false, 10.0f, setting.rpin6, 0.0f, 100.0f, 100.0f);
+
+                    for (auto& x : samples)
+                        x = engine.processSample (x);
+                }
+            }
+
+            benchmark::DoNotOptimize (buffer[0].data());
+        }
+
+        setCounters (state, setting, 2);
+    }
+
+    //==============================================================================
+    /** The usual console output, then one table that sets each setting's figures side by side. */
+    class SummaryReporter : public benchmark::ConsoleReporter
+    {
+    public:
+        void ReportRuns (const std::vector<Run>& runs) override
+        {
+            ConsoleReporter::ReportRuns (runs);
+
+            for (const auto& run : runs)
+            {
+                // With repetitions, only the medians go into the table.
+                if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                    continue;
+
+                const auto name = run.run_name.str();
+                figures[name] = { run.counters.at ("rt_factor").value, run.counters.at ("ns_per_tick").value * 1.0e9 };
+            }
+        }
+
+        void Finalize() override
+        {
+            ConsoleReporter::Finalize();
+
+            auto& out = GetOutputStream();
+            out << "\n" << std::left << std::setw (28) << "setting" << std::right
+                << std::setw (12) << "ns/tick" << std::setw (12) << "ref ns/tick"
+                << std::setw (12) << "RT factor" << std::setw (12) << "ref RT" << std::setw (10) << "speed-up" << "\n";
+
+            for (const auto& setting : settings)
+            {
+                const auto engine = figures.find (std::string ("processBlock/") + setting.name);
+                const auto reference = figures.find (std::string ("reference/") + setting.name);
+                if (engine == figures.end() || reference == figures.end())
+                    continue;
+
+                out << std::left << std::setw (28) << setting.name << std::right << std::fixed << std::setprecision (2)
+                    << std::setw (12) << engine->second.nsPerTick << std::setw (12) << reference->second.nsPerTick
+                    << std::setw (12) << engine->second.rtFactor << std::setw (12) << reference->second.rtFactor
+                    << std::setw (9) << engine->second.rtFactor / reference->second.rtFactor << "x\n";
+            }
+        }
+
+    private:
+        struct Figures { double rtFactor = 0.0, nsPerTick = 0.0; };
+        std::map<std::string, Figures> figures;
+    };
+}
+
+int main (int argc, char** argv)
+{
+    for (const auto& setting : settings)
+    {
+        benchmark::RegisterBenchmark ((std::string ("processBlock/") + setting.name).c_str(), processBlockStereo, setting)
+            ->Unit (benchmark::kMillisecond);
+        benchmark::RegisterBenchmark ((std::string ("reference/") + setting.name).c_str(), referenceStereo, setting)
+            ->Unit (benchmark::kMillisecond);
+    }
+
+    benchmark::Initialize (&argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
