@@ -5,84 +5,164 @@
 
 namespace
 {
-    constexpr int drawsPerLane = 2 * DitherNoise::ticksPerLane;
+    constexpr int drawsPerPart = 2 * DitherNoise::ticksPerPart;
 
-    /** The columns of the matrix that advances the sequence by drawsPerLane draws: xorshift is
-        linear over GF(2), so the state k draws later is a fixed XOR-mix of the state's bits. */
-    constexpr std::array<uint32_t, 32> makeJump()
+    /** Jumping drawsPerPart draws ahead is a fixed XOR-mix of the state's bits. The mix is kept as
+        one table of 16 entries for each 4 bits of the state, so a jump is 8 lookups. */
+    struct JumpTable
     {
-        std::array<uint32_t, 32> columns {};
-        for (int bit = 0; bit < 32; ++bit)
+        std::array<std::array<uint32_t, 16>, 8> entries {};
+
+        constexpr JumpTable()
         {
-            auto v = 1u << bit;
-            for (int i = 0; i < drawsPerLane; ++i)
-                v = DitherNoise::next (v);
-            columns[(size_t) bit] = v;
+            std::array<uint32_t, 32> column {};
+            for (int bit = 0; bit < 32; ++bit)
+            {
+                auto v = 1u << bit;
+                for (int i = 0; i < drawsPerPart; ++i)
+                    v = DitherNoise::next (v);
+                column[(size_t) bit] = v;
+            }
+
+            for (size_t nibble = 0; nibble < 8; ++nibble)
+                for (uint32_t value = 0; value < 16; ++value)
+                    for (uint32_t bit = 0; bit < 4; ++bit)
+                        if ((value >> bit) & 1u)
+                            entries[nibble][value] ^= column[nibble * 4 + bit];
         }
-        return columns;
-    }
 
-    constexpr auto jump = makeJump();
+        constexpr uint32_t jump (uint32_t state) const noexcept
+        {
+            uint32_t result = 0;
+            for (size_t nibble = 0; nibble < 8; ++nibble)
+                result ^= entries[nibble][(state >> (4 * nibble)) & 15u];
+            return result;
+        }
+    };
 
-    constexpr uint32_t jumpAhead (uint32_t state) noexcept
-    {
-        uint32_t result = 0;
-        for (int bit = 0; bit < 32; ++bit)
-            result ^= jump[(size_t) bit] & (0u - ((state >> bit) & 1u));
-        return result;
-    }
+    constexpr JumpTable jumpTable;
+
+    static_assert (jumpTable.jump (DitherNoise::seed) == []
+                   {
+                       auto v = DitherNoise::seed;
+                       for (int i = 0; i < drawsPerPart; ++i)
+                           v = DitherNoise::next (v);
+                       return v;
+                   }(), "the jump table must agree with stepping the sequence");
 
     typedef uint32_t Words __attribute__ ((vector_size (16)));
     typedef int32_t SignedWords __attribute__ ((vector_size (16)));
     typedef float Floats __attribute__ ((vector_size (16)));
+
+    inline Words step (Words v) noexcept
+    {
+        v ^= v << 13;
+        v ^= v >> 17;
+        v ^= v << 5;
+        return v;
+    }
+
+    inline Floats toSignedUnit (Words v) noexcept
+    {
+        return __builtin_convertvector ((SignedWords) v, Floats) * (1.0f / 2147483648.0f);
+    }
+
+    /** Rows become columns: four ticks of four parts become four parts of four ticks. */
+    inline void transpose (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
+    {
+        const Floats ab0 = __builtin_shufflevector (a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
+        const Floats cd0 = __builtin_shufflevector (c, d, 0, 4, 1, 5), cd1 = __builtin_shufflevector (c, d, 2, 6, 3, 7);
+        a = __builtin_shufflevector (ab0, cd0, 0, 1, 4, 5);
+        b = __builtin_shufflevector (ab0, cd0, 2, 3, 6, 7);
+        c = __builtin_shufflevector (ab1, cd1, 0, 1, 4, 5);
+        d = __builtin_shufflevector (ab1, cd1, 2, 3, 6, 7);
+    }
 }
 
 void DitherNoise::reset() noexcept
 {
-    state = seed;
-    readPosition = 0;
-    available = 0;
+    stretchStart = seed;
+    position = 0;
+    generated = false;
 }
 
-const float* DitherNoise::take (int numTicks) noexcept
+void DitherNoise::follow (const DitherNoise& leader) noexcept
 {
-    if (available < numTicks)
-    {
-        // Keep what is left at the front, then append a new stretch.
-        std::memmove (buffer.data(), buffer.data() + readPosition, (size_t) available * sizeof (float));
-        readPosition = 0;
-        refill();
-    }
-
-    const auto* noise = buffer.data() + readPosition;
-    readPosition += numTicks;
-    available -= numTicks;
-    return noise;
+    stretchStart = leader.stretchStart;
+    position = leader.position;
+    generated = false;
 }
 
-void DitherNoise::refill() noexcept
+bool DitherNoise::isAtSamePlaceAs (const DitherNoise& other) const noexcept
 {
-    // Lane j runs the draws of ticks j * ticksPerLane ... (j + 1) * ticksPerLane - 1 of this
-    // stretch; each pair of steps gives one tick of noise per lane.
-    Words v { state, jumpAhead (state), 0, 0 };
-    v[2] = jumpAhead (v[1]);
-    v[3] = jumpAhead (v[2]);
+    return stretchStart == other.stretchStart && position == other.position;
+}
 
-    auto* out = buffer.data() + available;
-    const Floats scale = { 1.0f / 2147483648.0f, 1.0f / 2147483648.0f, 1.0f / 2147483648.0f, 1.0f / 2147483648.0f };
-
-    for (int tick = 0; tick < ticksPerLane; ++tick)
+void DitherNoise::take (float* destination, int numTicks) noexcept
+{
+    while (numTicks > 0)
     {
-        v ^= v << 13;  v ^= v >> 17;  v ^= v << 5;
-        const auto first = __builtin_convertvector ((SignedWords) v, Floats) * scale;
-        v ^= v << 13;  v ^= v >> 17;  v ^= v << 5;
-        const auto second = __builtin_convertvector ((SignedWords) v, Floats) * scale;
-        const auto noise = (first + second) * 0.5f * 0.02f;
+        if (position == ticksPerStretch)
+        {
+            auto end = stretchStart;
+            for (int part = 0; part < parts; ++part)
+                end = jumpTable.jump (end);
 
-        for (int lane = 0; lane < lanes; ++lane)
-            out[lane * ticksPerLane + tick] = noise[lane];
+            stretchStart = end;
+            position = 0;
+            generated = false;
+        }
+
+        if (! generated)
+            generateStretch();
+
+        const auto count = std::min (numTicks, ticksPerStretch - position);
+        std::memcpy (destination, buffer.data() + position, (size_t) count * sizeof (float));
+        destination += count;
+        position += count;
+        numTicks -= count;
+    }
+}
+
+void DitherNoise::generateStretch() noexcept
+{
+    // Part p covers ticks p * ticksPerPart ... (p + 1) * ticksPerPart - 1 of the stretch; lanes
+    // 0-3 of `low` run parts 0-3, those of `high` parts 4-7.
+    std::array<uint32_t, parts> starts {};
+    starts[0] = stretchStart;
+    for (size_t part = 1; part < parts; ++part)
+        starts[part] = jumpTable.jump (starts[part - 1]);
+
+    Words low { starts[0], starts[1], starts[2], starts[3] };
+    Words high { starts[4], starts[5], starts[6], starts[7] };
+
+    const auto tickNoise = [] (Words& v)
+    {
+        v = step (v);
+        const auto first = toSignedUnit (v);
+        v = step (v);
+        const auto second = toSignedUnit (v);
+        return (first + second) * 0.5f * 0.02f;
+    };
+
+    for (int tick = 0; tick < ticksPerPart; tick += 4)
+    {
+        Floats lowRows[4], highRows[4];
+        for (int row = 0; row < 4; ++row)
+        {
+            lowRows[row] = tickNoise (low);
+            highRows[row] = tickNoise (high);
+        }
+
+        transpose (lowRows[0], lowRows[1], lowRows[2], lowRows[3]);
+        transpose (highRows[0], highRows[1], highRows[2], highRows[3]);
+
+        for (int part = 0; part < 4; ++part)
+        {
+            std::memcpy (buffer.data() + part * ticksPerPart + tick, &lowRows[part], sizeof (Floats));
+            std::memcpy (buffer.data() + (part + 4) * ticksPerPart + tick, &highRows[part], sizeof (Floats));
+        }
     }
 
-    state = v[3];
-    available += ticksPerRefill;
+    generated = true;
 }

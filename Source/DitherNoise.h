@@ -4,17 +4,19 @@
 #include <cstdint>
 
 /** The engine's dither: a 32-bit xorshift (13, 17, 5), two draws per modulator tick, turned into
-    triangular noise in [-0.02, 0.02). A draw depends on the one before it, which makes one stream
-    slow to run; this generator runs four stretches of the same sequence side by side, starting each
-    stretch where the sequence will be by then (xorshift is linear, so a fixed matrix jumps ahead),
-    and hands out the noise of each tick in the sequence's own order.
+    triangular noise in [-0.02, 0.02).
+
+    Each draw depends on the one before, which makes a single stream slow to run. The generator
+    therefore cuts the sequence into stretches and runs eight parts of a stretch side by side,
+    starting each part where the sequence will be by then (xorshift is linear, so a fixed table
+    jumps ahead), and hands the noise out in the sequence's own order.
 */
 class DitherNoise
 {
 public:
     static constexpr uint32_t seed = 0x12345678u;
 
-    /** One draw of the sequence, the way the model defines it. */
+    /** One draw of the sequence. */
     static constexpr uint32_t next (uint32_t state) noexcept
     {
         state ^= state << 13;
@@ -33,19 +35,25 @@ public:
     /** Starts the sequence again from the seed. */
     void reset() noexcept;
 
-    /** The noise of the next numTicks ticks (at most maxTicksPerCall), in order. */
-    const float* take (int numTicks) noexcept;
+    /** Writes the noise of the next numTicks ticks, in order. */
+    void take (float* destination, int numTicks) noexcept;
 
-    static constexpr int maxTicksPerCall = 256;
-    static constexpr int lanes = 4;
-    static constexpr int ticksPerLane = 128;
-    static constexpr int ticksPerRefill = lanes * ticksPerLane;
+    /** Moves to where another generator of the same sequence stands, without working out the
+        noise in between: for an engine whose noise another engine has just used. */
+    void follow (const DitherNoise& leader) noexcept;
+
+    /** True when both would hand out the same noise next. */
+    bool isAtSamePlaceAs (const DitherNoise& other) const noexcept;
+
+    static constexpr int parts = 8;
+    static constexpr int ticksPerPart = 64;
+    static constexpr int ticksPerStretch = parts * ticksPerPart;
 
 private:
-    void refill() noexcept;
+    void generateStretch() noexcept;
 
-    uint32_t state = seed;                           // the state after the last draw generated
-    std::array<float, maxTicksPerCall + ticksPerRefill> buffer {};
-    int readPosition = 0;
-    int available = 0;
+    uint32_t stretchStart = seed;   // the state before the first draw of the current stretch
+    int position = 0;               // ticks of the current stretch already handed out
+    bool generated = false;         // whether buffer holds the current stretch
+    alignas (16) std::array<float, ticksPerStretch> buffer {};
 };

@@ -211,10 +211,15 @@ private:
             for (int j = 0; j < count; ++j)
                 weights[(size_t) j] = std::clamp ((float) (1.0 - (phase - (double) (j + 1)) / ratio), 0.0f, 1.0f);
 
+            // Engines that run in step draw the same dither: work it out once.
+            alignas (16) std::array<float, maxTicksPerChunk> noise;
+            engines[0]->dither.take (noise.data(), count);
+            for (size_t e = 1; e < numEngines; ++e)
+                engines[e]->dither.follow (engines[0]->dither);
+
             for (size_t e = 0; e < numEngines; ++e)
             {
                 auto& engine = *engines[e];
-                const auto* noise = engine.dither.take (count);
                 const auto last = engine.lastDriven;
                 const auto step = driven[e] - last;
                 const auto gain = engine.modulatorGain;
@@ -225,8 +230,8 @@ private:
                 for (int j = 0; j < count; ++j)
                 {
                     const auto scaled = (step * weights[(size_t) j] + last) * gain;
-                    lowOut[j] = (noise[j] + (scaled + comparatorLevel)) * 0.8f * integratorGain;
-                    highOut[j] = (noise[j] + (scaled - comparatorLevel)) * 0.8f * integratorGain;
+                    lowOut[j] = (noise[(size_t) j] + (scaled + comparatorLevel)) * 0.8f * integratorGain;
+                    highOut[j] = (noise[(size_t) j] + (scaled - comparatorLevel)) * 0.8f * integratorGain;
                 }
             }
         }
@@ -365,10 +370,11 @@ float PT2399DSMChannel::endSample (float demodulated)
 
 bool PT2399DSMChannel::runsInStepWith (const PT2399DSMChannel& other) const noexcept
 {
-    // Exactly the same clock and line position, so the ticks of both fall together.
+    // Exactly the same clock, line position and dither, so the ticks of both fall together.
     const std::equal_to<double> same;
     return same (clockPhase, other.clockPhase) && same (clockHz, other.clockHz) && same (sampleRate, other.sampleRate)
-        && writePosition == other.writePosition && delayLengthBits == other.delayLengthBits;
+        && writePosition == other.writePosition && delayLengthBits == other.delayLengthBits
+        && dither.isAtSamePlaceAs (other.dither);
 }
 
 float PT2399DSMChannel::processSample (float input)

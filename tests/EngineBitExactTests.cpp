@@ -26,47 +26,114 @@ namespace
     {
         return std::memcmp (&a, &b, sizeof (float)) == 0;
     }
+
+    /** How the production engines are driven; each way must give the literal model's samples. */
+    enum class Drive
+    {
+        oneSampleAtATime,       // processSample
+        blocks,                 // process, one engine alone
+        pairInStep,             // processPair, both channels with the same settings
+        pairDrifting            // processPair, the second channel's delay differs now and then
+    };
+
+    struct Case { int factor; Drive drive; };
+
+    std::string nameOf (const ::testing::TestParamInfo<Case>& test)
+    {
+        static const char* drives[] { "OneSampleAtATime", "Blocks", "PairInStep", "PairDrifting" };
+        return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor);
+    }
 }
 
-class EngineBitExactness : public ::testing::TestWithParam<int> {};
+class EngineBitExactness : public ::testing::TestWithParam<Case> {};
 
 TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 {
-    const auto factor = GetParam();
+    const auto [factor, drive] = GetParam();
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
-    const auto input = TestHelpers::variedSignal (3 * (int) rate, rate);
 
-    PT2399DSMChannel engine (factor);
-    LiteralPT2399Channel reference (factor);
+    // The second channel hears the first backwards, so the two differ throughout.
+    const std::array<std::vector<float>, 2> input { TestHelpers::variedSignal (3 * (int) rate, rate),
+                                                    [&] { auto x = TestHelpers::variedSignal (3 * (int) rate, rate);
+                                                          std::reverse (x.begin(), x.end());
+                                                          return x; }() };
+
+    const auto numChannels = drive == Drive::pairInStep || drive == Drive::pairDrifting ? 2 : 1;
+    std::vector<std::unique_ptr<PT2399DSMChannel>> engines;
+    std::vector<std::unique_ptr<LiteralPT2399Channel>> references;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        engines.push_back (std::make_unique<PT2399DSMChannel> (factor));
+        references.push_back (std::make_unique<LiteralPT2399Channel> (factor));
+    }
 
     for (int pass = 0; pass < 2; ++pass)
     {
         // The second pass checks that a new prepare keeps the parameters and clears everything else.
-        engine.prepare (rate);
-        reference.prepare (rate);
-
-        const auto length = pass == 0 ? input.size() : input.size() / 6;
-
-        for (size_t start = 0; start < length; start += blockSize)
+        for (int c = 0; c < numChannels; ++c)
         {
-            const auto& s = spread[(start / blockSize / 17) % std::size (spread)];
-            engine.setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);
-            reference.setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);
+            engines[(size_t) c]->prepare (rate);
+            references[(size_t) c]->prepare (rate);
+        }
 
-            for (auto i = start; i < std::min (start + blockSize, length); ++i)
+        const auto length = pass == 0 ? input[0].size() : input[0].size() / 6;
+        std::array<std::vector<float>, 2> output { input[0], input[1] };
+
+        for (size_t start = 0, block = 0; start < length; start += blockSize, ++block)
+        {
+            const auto count = std::min ((size_t) blockSize, length - start);
+
+            for (int c = 0; c < numChannels; ++c)
             {
-                const auto expected = reference.processSample (input[i]);
-                const auto actual = engine.processSample (input[i]);
+                auto s = spread[(block / 17) % std::size (spread)];
+                if (drive == Drive::pairDrifting && c == 1 && block % 5 == 3)
+                    s.rpin6 *= 1.5f;
 
-                ASSERT_TRUE (sameBits (actual, expected))
-                    << "factor " << factor << ", pass " << pass << ", sample " << i << ": " << actual << " vs " << expected;
+                engines[(size_t) c]->setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);
+                references[(size_t) c]->setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);
+            }
+
+            auto* first = output[0].data() + start;
+            auto* second = output[1].data() + start;
+
+            switch (drive)
+            {
+                case Drive::oneSampleAtATime:
+                    for (size_t i = 0; i < count; ++i)
+                        first[i] = engines[0]->processSample (first[i]);
+                    break;
+                case Drive::blocks:
+                    engines[0]->process (first, (int) count);
+                    break;
+                case Drive::pairInStep:
+                case Drive::pairDrifting:
+                    PT2399DSMChannel::processPair (*engines[0], first, *engines[1], second, (int) count);
+                    break;
+            }
+
+            for (int c = 0; c < numChannels; ++c)
+            {
+                for (size_t i = start; i < start + count; ++i)
+                {
+                    const auto expected = references[(size_t) c]->processSample (input[(size_t) c][i]);
+                    const auto actual = output[(size_t) c][i];
+
+                    ASSERT_TRUE (sameBits (actual, expected))
+                        << "channel " << c << ", pass " << pass << ", sample " << i << ": " << actual << " vs " << expected;
+                }
             }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryFactor, EngineBitExactness,
-                          ::testing::ValuesIn (PT2399EffectDSMProcessor::oversamplingFactors.begin(),
-                                               PT2399EffectDSMProcessor::oversamplingFactors.end()),
-                          [] (const auto& test) { return "Factor" + std::to_string (test.param); });
+                          ::testing::Values (Case { 1, Drive::oneSampleAtATime }, Case { 2, Drive::oneSampleAtATime },
+                                             Case { 4, Drive::oneSampleAtATime }, Case { 8, Drive::oneSampleAtATime },
+                                             Case { 16, Drive::oneSampleAtATime }, Case { 32, Drive::oneSampleAtATime },
+                                             Case { 1, Drive::blocks }, Case { 32, Drive::blocks },
+                                             Case { 1, Drive::pairInStep }, Case { 2, Drive::pairInStep },
+                                             Case { 4, Drive::pairInStep }, Case { 8, Drive::pairInStep },
+                                             Case { 16, Drive::pairInStep }, Case { 32, Drive::pairInStep },
+                                             Case { 4, Drive::pairDrifting }, Case { 32, Drive::pairDrifting }),
+                          nameOf);
