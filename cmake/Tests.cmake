@@ -15,10 +15,11 @@ add_executable(kestrel_tests
     tests/EditorLayoutTests.cpp
     tests/EditorReadoutTests.cpp
     tests/EditorPresetTests.cpp
-    tests/EditorTooltipTests.cpp)
+    tests/EditorTooltipTests.cpp
+    tests/RendererTests.cpp)
 
 target_include_directories(kestrel_tests PRIVATE tests)
 kestrel_link_shared_code(kestrel_tests)
-target_link_libraries(kestrel_tests PRIVATE GTest::gtest GTest::gmock)
+target_link_libraries(kestrel_tests PRIVATE kestrel_render GTest::gtest GTest::gmock)
 
 gtest_discover_tests(kestrel_tests DISCOVERY_TIMEOUT 60)

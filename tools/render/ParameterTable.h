@@ -1,0 +1,12 @@
+#pragma once
+
+#include "PluginProcessor.h"
+
+#include <iosfwd>
+
+namespace Renderer
+{
+    /** Prints one line per parameter, in parameter order: ID, name, range and default in the
+        parameter's own units (the values --set takes), and the default as the plug-in shows it. */
+    void printParameterTable (PT2399EffectDSMProcessor& processor, std::ostream& out);
+}

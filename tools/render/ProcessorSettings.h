@@ -1,0 +1,15 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include "PluginProcessor.h"
+
+#include <iosfwd>
+
+namespace Renderer
+{
+    /** Applies presets, parameter values and state files in order. A value the parameter cannot
+        take is clamped or snapped as the parameter does, with a warning naming the value used.
+        Throws a RenderError for a state file that cannot be read or is not a KESTREL state. */
+    void applySettings (PT2399EffectDSMProcessor& processor, const std::vector<Setting>& settings, std::ostream& warnings);
+}

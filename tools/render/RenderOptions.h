@@ -1,0 +1,55 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace Renderer
+{
+    /** --preset: a factory preset by index. */
+    struct PresetSetting
+    {
+        int index;
+    };
+
+    /** --set: one parameter in its own units. */
+    struct ParameterSetting
+    {
+        juce::String id;
+        double value;   // as given; clamped when applied
+    };
+
+    /** --state: a saved state file, checked when it is applied. */
+    struct StateSetting
+    {
+        juce::File file;
+    };
+
+    using Setting = std::variant<PresetSetting, ParameterSetting, StateSetting>;
+
+    /** What a command line asks for. Files are resolved against the working folder. */
+    struct RenderOptions
+    {
+        bool showHelp = false;
+        bool listParameters = false;
+
+        juce::File input, output;          // both set, or both empty when only a state is saved
+        juce::File stateToSave;            // empty when there is none
+        std::vector<Setting> settings;     // in command-line order: later ones win
+
+        int blockSize = 512;
+        std::optional<double> tailSeconds; // the processor's own tail length when not given
+
+        bool rendersAudio() const noexcept   { return input != juce::File(); }
+    };
+
+    inline constexpr int maxBlockSize = 1 << 20;
+    inline constexpr double maxTailSeconds = 3600.0;
+
+    /** Reads the arguments after the program name; throws a RenderError for anything it cannot use. */
+    RenderOptions parseArguments (const juce::StringArray& arguments);
+
+    juce::String helpText();
+}
