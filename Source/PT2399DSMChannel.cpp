@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 #include <functional>
 
 namespace
@@ -19,7 +24,14 @@ namespace
 
     inline Lanes select (LaneMasks mask, Lanes ifSet, Lanes ifClear) noexcept
     {
+       #if defined (__SSE2__)
+        // Float-domain logic: on the comparator's critical path a detour through the integer
+        // units costs a cycle each way.
+        const auto m = (__m128) mask;
+        return (Lanes) _mm_or_ps (_mm_and_ps (m, (__m128) ifSet), _mm_andnot_ps (m, (__m128) ifClear));
+       #else
         return (Lanes) (((LaneMasks) ifSet & mask) | ((LaneMasks) ifClear & ~mask));
+       #endif
     }
 }
 
@@ -139,6 +151,50 @@ void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFee
 }
 
 //==============================================================================
+namespace
+{
+    typedef double TwoDoubles __attribute__ ((vector_size (16)));
+    typedef float TwoFloats __attribute__ ((vector_size (8)));
+    typedef int32_t TwoMasks __attribute__ ((vector_size (8)));
+
+    inline float clampToUnit (float x) noexcept
+    {
+        x = x < 0.0f ? 0.0f : x;
+        return 1.0f < x ? 1.0f : x;
+    }
+
+    /** Where each tick of a sample falls between the previous driven value (0) and the current
+        one (1): 1 - phase / ratio in double, narrowed to float. A division per tick is slow, so
+        the quotient is taken with the reciprocal and checked: the float result is certain when
+        both ends of a margin well beyond the double rounding error narrow to the same float.
+        Otherwise the chunk is divided after all. */
+    void computeWeights (float* weights, double phase, double ratio, int count) noexcept
+    {
+        constexpr double margin = 0x1.0p-48;   // ~32 times the worst double error of the shortcut
+        const auto inverse = 1.0 / ratio;
+        TwoDoubles tick { 1.0, 2.0 };
+        TwoMasks uncertain {};
+
+        // In pairs; the weights array has room for a pair's second half past the end.
+        for (int j = 0; j < count; j += 2, tick += 2.0)
+        {
+            const auto estimate = 1.0 - (phase - tick) * inverse;
+            const auto below = __builtin_convertvector (estimate - margin, TwoFloats);
+            const auto above = __builtin_convertvector (estimate + margin, TwoFloats);
+            uncertain |= below != above;
+
+            auto clamped = below < 0.0f ? 0.0f : below;
+            clamped = 1.0f < clamped ? 1.0f : clamped;
+            std::memcpy (weights + j, &clamped, sizeof (clamped));
+        }
+
+        if (uncertain[0] != 0 || uncertain[1] != 0)
+            for (int j = 0; j < count; ++j)
+                weights[j] = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));
+    }
+}
+
+//==============================================================================
 /** Runs the modulator ticks of one sample for one engine, or for two engines that keep the same
     clock and line position, in the lanes of one register. */
 template <size_t numEngines>
@@ -206,10 +262,8 @@ private:
         void prepare (const Engines& engines, const std::array<float, numEngines>& driven,
                       double phase, double ratio, int count)
         {
-            // The ticks of a sample sample a straight line from the previous driven value to this one.
             alignas (16) std::array<float, maxTicksPerChunk> weights;
-            for (int j = 0; j < count; ++j)
-                weights[(size_t) j] = std::clamp ((float) (1.0 - (phase - (double) (j + 1)) / ratio), 0.0f, 1.0f);
+            computeWeights (weights.data(), phase, ratio, count);
 
             // Engines that run in step draw the same dither: work it out once.
             alignas (16) std::array<float, maxTicksPerChunk> noise;
