@@ -22,6 +22,28 @@ namespace
     constexpr uint32_t signBit = 0x80000000u;
     const LaneWords minusLevelBits { 0xbf333333u, 0xbf333333u, 0xbf333333u, 0xbf333333u };   // -0.7f
 
+    inline Lanes load (const float* source) noexcept
+    {
+        Lanes v;
+        std::memcpy (&v, source, sizeof (v));
+        return v;
+    }
+
+    /** Two floats into the two engine lanes. */
+    inline Lanes loadPair (const float* source) noexcept
+    {
+       #if defined (__SSE2__)
+        return (Lanes) _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (source)));
+       #else
+        return { source[0], source[1], 0.0f, 0.0f };
+       #endif
+    }
+
+    inline void store (float* destination, Lanes v) noexcept
+    {
+        std::memcpy (destination, &v, sizeof (v));
+    }
+
     inline Lanes select (LaneMasks mask, Lanes ifSet, Lanes ifClear) noexcept
     {
        #if defined (__SSE2__)
@@ -164,10 +186,11 @@ namespace
     }
 
     /** Where each tick of a sample falls between the previous driven value (0) and the current
-        one (1): 1 - phase / ratio in double, narrowed to float. A division per tick is slow, so
-        the quotient is taken with the reciprocal and checked: the float result is certain when
-        both ends of a margin well beyond the double rounding error narrow to the same float.
-        Otherwise the chunk is divided after all. */
+        one (1): 1 - phase / ratio in double, narrowed to float, written twice (once per engine
+        lane) for two ticks at a time. A division per tick is slow, so the quotient is taken with
+        the reciprocal and checked: the float result is certain when both ends of a margin well
+        beyond the double rounding error narrow to the same float. Otherwise the chunk is divided
+        after all. */
     void computeWeights (float* weights, double phase, double ratio, int count) noexcept
     {
         constexpr double margin = 0x1.0p-48;   // ~32 times the worst double error of the shortcut
@@ -175,7 +198,6 @@ namespace
         TwoDoubles tick { 1.0, 2.0 };
         TwoMasks uncertain {};
 
-        // In pairs; the weights array has room for a pair's second half past the end.
         for (int j = 0; j < count; j += 2, tick += 2.0)
         {
             const auto estimate = 1.0 - (phase - tick) * inverse;
@@ -185,12 +207,17 @@ namespace
 
             auto clamped = below < 0.0f ? 0.0f : below;
             clamped = 1.0f < clamped ? 1.0f : clamped;
-            std::memcpy (weights + j, &clamped, sizeof (clamped));
+            store (weights + 2 * j, __builtin_shufflevector (clamped, clamped, 0, 0, 1, 1));
         }
 
         if (uncertain[0] != 0 || uncertain[1] != 0)
+        {
             for (int j = 0; j < count; ++j)
-                weights[j] = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));
+            {
+                const auto weight = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));
+                weights[2 * j] = weights[2 * j + 1] = weight;
+            }
+        }
     }
 }
 
@@ -248,45 +275,46 @@ struct TickRunner
     }
 
 private:
-    /** What the ticks of a chunk feed into the integrators, for either previous decision, worked
-        out before any decision is known: pairs of lanes, tick by tick. */
+    /** What the ticks of a chunk feed into the first integrator, for either previous decision,
+        worked out before any decision is known. Laid out as the register lanes want it: tick j of
+        engine e at 2j + e (a single engine fills both lanes). */
     struct Chunk
     {
-        // Per engine; a single engine fills both lanes from its own row.
-        alignas (16) std::array<std::array<float, maxTicksPerChunk>, numEngines> ifLow;    // previous bit 0: feedback -0.7
-        alignas (16) std::array<std::array<float, maxTicksPerChunk>, numEngines> ifHigh;   // previous bit 1: feedback +0.7
-
-        const float* low (int lane) const noexcept    { return ifLow[(size_t) lane % numEngines].data(); }
-        const float* high (int lane) const noexcept   { return ifHigh[(size_t) lane % numEngines].data(); }
+        alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> ifLow;    // previous bit 0: feedback -0.7
+        alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> ifHigh;   // previous bit 1: feedback +0.7
 
         void prepare (const Engines& engines, const std::array<float, numEngines>& driven,
                       double phase, double ratio, int count)
         {
-            alignas (16) std::array<float, maxTicksPerChunk> weights;
+            // Two ticks at a time, each weight and dither value twice: once per engine lane.
+            alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> weights;
             computeWeights (weights.data(), phase, ratio, count);
 
             // Engines that run in step draw the same dither: work it out once.
-            alignas (16) std::array<float, maxTicksPerChunk> noise;
+            alignas (16) std::array<float, maxTicksPerChunk + 2> noise;
             engines[0]->dither.take (noise.data(), count);
+            noise[(size_t) count] = 0.0f;   // the idle half of the last pair
             for (size_t e = 1; e < numEngines; ++e)
                 engines[e]->dither.follow (engines[0]->dither);
 
-            for (size_t e = 0; e < numEngines; ++e)
+            Lanes lineStart, lineStep, gain, integratorGain;
+            for (int lane = 0; lane < 4; ++lane)
             {
-                auto& engine = *engines[e];
-                const auto last = engine.lastDriven;
-                const auto step = driven[e] - last;
-                const auto gain = engine.modulatorGain;
-                const auto integratorGain = engine.integratorGain;
-                auto* lowOut = ifLow[e].data();
-                auto* highOut = ifHigh[e].data();
+                const auto e = (size_t) lane % numEngines;
+                const auto& engine = *engines[e];
+                lineStart[lane] = engine.lastDriven;
+                lineStep[lane] = driven[e] - engine.lastDriven;
+                gain[lane] = engine.modulatorGain;
+                integratorGain[lane] = engine.integratorGain;
+            }
 
-                for (int j = 0; j < count; ++j)
-                {
-                    const auto scaled = (step * weights[(size_t) j] + last) * gain;
-                    lowOut[j] = (noise[(size_t) j] + (scaled + comparatorLevel)) * 0.8f * integratorGain;
-                    highOut[j] = (noise[(size_t) j] + (scaled - comparatorLevel)) * 0.8f * integratorGain;
-                }
+            for (int j = 0; j < count; j += 2)
+            {
+                const auto weight = load (weights.data() + 2 * j);
+                const Lanes dither { noise[(size_t) j], noise[(size_t) j], noise[(size_t) j + 1], noise[(size_t) j + 1] };
+                const auto in = (lineStep * weight + lineStart) * gain;
+                store (ifLow.data() + 2 * j, (dither + (in + comparatorLevel)) * 0.8f * integratorGain);
+                store (ifHigh.data() + 2 * j, (dither + (in - comparatorLevel)) * 0.8f * integratorGain);
             }
         }
     };
@@ -357,20 +385,18 @@ private:
 
         LaneWords runStretch (const Chunk& chunk, int first, int stretch, LaneWords oldBits)
         {
-            const auto* lowFirst = chunk.low (0) + first;
-            const auto* lowSecond = chunk.low (1) + first;
-            const auto* highFirst = chunk.high (0) + first;
-            const auto* highSecond = chunk.high (1) + first;
+            const auto* low = chunk.ifLow.data() + 2 * first;
+            const auto* highInput = chunk.ifHigh.data() + 2 * first;
             LaneWords newBits {};
 
             for (int t = 0; t < stretch; ++t)
             {
-                const Lanes low { lowFirst[t], lowSecond[t], 0.0f, 0.0f };
-                const Lanes highInput { highFirst[t], highSecond[t], 0.0f, 0.0f };
+                const auto fromLow = loadPair (low + 2 * t);
+                const auto fromHigh = loadPair (highInput + 2 * t);
 
                 // Both outcomes of the previous decision, then the one that happened.
-                const auto i1Low = (low + integrator1) * 0.9995f;
-                const auto i1High = (highInput + integrator1) * 0.9995f;
+                const auto i1Low = (fromLow + integrator1) * 0.9995f;
+                const auto i1High = (fromHigh + integrator1) * 0.9995f;
                 const auto i2Low = (i1Low * 0.4f + integrator2) * 0.999f;
                 const auto i2High = (i1High * 0.4f + integrator2) * 0.999f;
                 integrator1 = select (high, i1High, i1Low);
