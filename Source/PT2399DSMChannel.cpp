@@ -187,30 +187,37 @@ namespace
 
     /** Where each tick of a sample falls between the previous driven value (0) and the current
         one (1): 1 - phase / ratio in double, narrowed to float, written twice (once per engine
-        lane) for two ticks at a time. A division per tick is slow, so the quotient is taken with
-        the reciprocal and checked: the float result is certain when both ends of a margin well
-        beyond the double rounding error narrow to the same float. Otherwise the chunk is divided
-        after all. */
+        lane).
+
+        A division per tick is slow. Consecutive weights differ by 1 / ratio, so an estimate walks
+        along in steps of the reciprocal, and is checked: the float is certain when both ends of a
+        margin far beyond the estimate's error (a hundred double ulps at most) narrow to the same
+        float. Otherwise the chunk is divided after all. */
     void computeWeights (float* weights, double phase, double ratio, int count) noexcept
     {
-        constexpr double margin = 0x1.0p-48;   // ~32 times the worst double error of the shortcut
+        constexpr double margin = 0x1.0p-42;
         const auto inverse = 1.0 / ratio;
-        TwoDoubles tick { 1.0, 2.0 };
-        TwoMasks uncertain {};
+        auto first = 1.0 - (phase - TwoDoubles { 1.0, 2.0 }) * inverse;
+        auto second = 1.0 - (phase - TwoDoubles { 3.0, 4.0 }) * inverse;
+        const auto stride = 4.0 * inverse;
+        LaneMasks uncertain {};
 
-        for (int j = 0; j < count; j += 2, tick += 2.0)
+        // Four ticks at a time; the weights array has room for the padding past the end.
+        for (int j = 0; j < count; j += 4, first += stride, second += stride)
         {
-            const auto estimate = 1.0 - (phase - tick) * inverse;
-            const auto below = __builtin_convertvector (estimate - margin, TwoFloats);
-            const auto above = __builtin_convertvector (estimate + margin, TwoFloats);
-            uncertain |= below != above;
+            const Lanes below = __builtin_shufflevector (__builtin_convertvector (first - margin, TwoFloats),
+                                                         __builtin_convertvector (second - margin, TwoFloats), 0, 1, 2, 3);
+            const Lanes above = __builtin_shufflevector (__builtin_convertvector (first + margin, TwoFloats),
+                                                         __builtin_convertvector (second + margin, TwoFloats), 0, 1, 2, 3);
+            uncertain |= (LaneMasks) below != (LaneMasks) above;
 
-            auto clamped = below < 0.0f ? 0.0f : below;
-            clamped = 1.0f < clamped ? 1.0f : clamped;
-            store (weights + 2 * j, __builtin_shufflevector (clamped, clamped, 0, 0, 1, 1));
+            auto weight = below < 0.0f ? 0.0f : below;
+            weight = weight > 1.0f ? 1.0f : weight;
+            store (weights + 2 * j, __builtin_shufflevector (weight, weight, 0, 0, 1, 1));
+            store (weights + 2 * j + 4, __builtin_shufflevector (weight, weight, 2, 2, 3, 3));
         }
 
-        if (uncertain[0] != 0 || uncertain[1] != 0)
+        if (uncertain[0] != 0 || uncertain[1] != 0 || uncertain[2] != 0 || uncertain[3] != 0)
         {
             for (int j = 0; j < count; ++j)
             {
@@ -287,7 +294,7 @@ private:
                       double phase, double ratio, int count)
         {
             // Two ticks at a time, each weight and dither value twice: once per engine lane.
-            alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> weights;
+            alignas (16) std::array<float, 2 * maxTicksPerChunk + 8> weights;
             computeWeights (weights.data(), phase, ratio, count);
 
             // Engines that run in step draw the same dither: work it out once.
