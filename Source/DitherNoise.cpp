@@ -136,6 +136,7 @@ void DitherNoise::generateStretch() noexcept
     Words low { starts[0], starts[1], starts[2], starts[3] };
     Words high { starts[4], starts[5], starts[6], starts[7] };
 
+    // A tick's noise: its two draws as signed fractions of 2^31, averaged and scaled to +-0.02.
     const auto tickNoise = [] (Words& v)
     {
         v = step (v);

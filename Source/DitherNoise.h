@@ -25,13 +25,6 @@ public:
         return state;
     }
 
-    /** The dither of one tick from its two draws. */
-    static float toNoise (uint32_t first, uint32_t second) noexcept
-    {
-        constexpr float scale = 1.0f / 2147483648.0f;
-        return ((float) (int32_t) first * scale + (float) (int32_t) second * scale) * 0.5f * 0.02f;
-    }
-
     /** Starts the sequence again from the seed. */
     void reset() noexcept;
 

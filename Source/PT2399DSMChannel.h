@@ -8,6 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+namespace TickLoop
+{
+    template <size_t numEngines>
+    struct TickRunner;
+}
+
 /** One audio channel of the PT2399 echo chip: the input is low-passed and soft-clipped, turned
     into a single-bit stream by a second-order delta-sigma modulator on its own clock, delayed in a
     bit line of fixed length, and turned back into audio by a one-pole demodulator. A high-passed
@@ -60,7 +66,7 @@ public:
 
 private:
     template <size_t numEngines>
-    friend struct TickRunner;
+    friend struct TickLoop::TickRunner;
 
     float beginSample (float input);
     float endSample (float demodulated);
