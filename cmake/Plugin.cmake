@@ -6,6 +6,7 @@ juce_add_plugin(KESTREL
     PRODUCT_NAME "KESTREL"
     VERSION "${PROJECT_VERSION}"
     COMPANY_NAME "KESTREL"
+    COMPANY_WEBSITE "https://kestrel-audio.org"
     BUNDLE_ID "org.kestrel-audio.kestrel"
     PLUGIN_MANUFACTURER_CODE Ksti
     PLUGIN_CODE Kst1
