@@ -4,7 +4,6 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
