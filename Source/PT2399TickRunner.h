@@ -68,7 +68,7 @@ namespace TickLoop
 
     //==============================================================================
     /** Runs the modulator ticks of one sample for one engine, or for two engines that keep the same
-        clock and line position, in the lanes of one register. */
+        clock, line position and dither, in the lanes of one register. */
     template <size_t numEngines>
     struct TickRunner
     {

@@ -3,6 +3,7 @@
 // with the tests. After the usual Google Benchmark output it prints a summary table with the ratios.
 
 #include "PluginProcessor.h"
+#include "TestHelpers.h"
 #include "reference/LiteralPT2399Channel.h"
 
 #include <benchmark/benchmark.h>
@@ -70,13 +71,8 @@ namespace
         juce::ScopedJuceInitialiser_GUI juce;
         PT2399EffectDSMProcessor processor;
 
-        const auto set = [&processor] (const char* id, float value)
-        {
-            auto* p = processor.parameters.getParameter (id);
-            p->setValueNotifyingHost (p->convertTo0to1 (value));
-        };
-        set (ParameterIDs::oversample, (float) setting.oversampleIndex);
-        set (ParameterIDs::rpin6, setting.rpin6);
+        TestHelpers::setParameter (processor, ParameterIDs::oversample, (float) setting.oversampleIndex);
+        TestHelpers::setParameter (processor, ParameterIDs::rpin6, setting.rpin6);
         processor.prepareToPlay (sampleRate, blockSize);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
