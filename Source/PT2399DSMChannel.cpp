@@ -128,6 +128,14 @@ float PT2399DSMChannel::beginSample (float input)
     s = preFilter.processSample (s);
     preSmootherState = (s - preSmootherState) * preSmootherCoefficient + preSmootherState;
 
+    // An input near the float limit can overflow the input filters; what they hold then is taken
+    // as silence, so that nothing past the soft clip ever sees a NaN or an infinity.
+    if (! std::isfinite (preSmootherState))
+    {
+        preFilter.reset();
+        preSmootherState = 0.0f;
+    }
+
     const auto k = std::max (drive, 0.001f);
     const auto driven = std::tanh (preSmootherState * k) / k;
 

@@ -4,6 +4,7 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <cstdlib>
 
 //==============================================================================
 namespace ParameterCurves
@@ -98,9 +99,23 @@ namespace ParameterText
         return juce::String (value, decimals) + unit;
     }
 
+    std::optional<double> finiteNumberFrom (const juce::String& text)
+    {
+        const auto s = text.trim().toStdString();
+        char* end = nullptr;
+        const auto value = std::strtod (s.c_str(), &end);
+
+        if (s.empty() || end != s.c_str() + s.size() || ! std::isfinite (value))
+            return {};
+
+        return value;
+    }
+
     float unitFromText (const juce::String& text, const juce::String& unit)
     {
-        return text.trimCharactersAtEnd (unit).getFloatValue();
+        // Text that is no number reads as 0, "nan" included, which the parser would pass on.
+        const auto value = text.trimCharactersAtEnd (unit).getFloatValue();
+        return std::isnan (value) ? 0.0f : value;
     }
 }
 
@@ -157,7 +172,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PT2399EffectDSMProcessor::cr
                            Range { 0.0f, 2.0f,
                                    [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
                                    [] (float, float, float v) { return ParameterCurves::normalisedFromFeedback (v); } },
-                           0.0f, Attributes()));
+                           0.0f, Attributes().withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::unitFromText (t, {}); })));
 
     layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ID::oversample, ParameterIDs::versionHint },
                                                               "Oversample",

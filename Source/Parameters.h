@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <optional>
 
 /** The IDs of KESTREL's parameters, in the processor's parameter order. They are also the keys of
     the saved state, the editor's bindings and the factory presets. */
@@ -51,6 +52,9 @@ namespace ParameterText
 
     juce::String unitToText (float value, int decimals, const juce::String& unit);
     float unitFromText (const juce::String& text, const juce::String& unit);
+
+    /** The whole text as a finite number, or nothing: "12abc", "nan", "inf" and "" are not numbers. */
+    std::optional<double> finiteNumberFrom (const juce::String& text);
 }
 
 inline constexpr float silenceDecibels = -96.0f;

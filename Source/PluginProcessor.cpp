@@ -7,6 +7,11 @@
 namespace
 {
     constexpr uint32_t scopeIndexMask = PT2399EffectDSMProcessor::scopeFifoSize - 1;
+
+    inline float finiteOrSilence (float x) noexcept
+    {
+        return std::isfinite (x) ? x : 0.0f;
+    }
 }
 
 //==============================================================================
@@ -16,18 +21,18 @@ PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
       parameters (*this, nullptr, "PT2399DSM_PARAMS", createParameterLayout())
 {
     // Looked up once, so that the audio thread reads each parameter with one atomic load.
-    inputLevelParam     = parameters.getRawParameterValue (ParameterIDs::inputLevel);
-    dryLevelParam       = parameters.getRawParameterValue (ParameterIDs::dryLevel);
-    wetLevelParam       = parameters.getRawParameterValue (ParameterIDs::wetLevel);
-    rpin6Param          = parameters.getRawParameterValue (ParameterIDs::rpin6);
-    feedbackHpfParam    = parameters.getRawParameterValue (ParameterIDs::feedbackHpf);
-    feedbackParam       = parameters.getRawParameterValue (ParameterIDs::feedback);
-    c3Param             = parameters.getRawParameterValue (ParameterIDs::c3);
-    c6Param             = parameters.getRawParameterValue (ParameterIDs::c6);
-    brightnessParam     = parameters.getRawParameterValue (ParameterIDs::brightness);
-    boostActivatedParam = parameters.getRawParameterValue (ParameterIDs::boostActivated);
-    passthroughParam    = parameters.getRawParameterValue (ParameterIDs::passthrough);
-    oversampleParam     = parameters.getRawParameterValue (ParameterIDs::oversample);
+    inputLevelParam.attach     (parameters.getRawParameterValue (ParameterIDs::inputLevel));
+    dryLevelParam.attach       (parameters.getRawParameterValue (ParameterIDs::dryLevel));
+    wetLevelParam.attach       (parameters.getRawParameterValue (ParameterIDs::wetLevel));
+    rpin6Param.attach          (parameters.getRawParameterValue (ParameterIDs::rpin6));
+    feedbackHpfParam.attach    (parameters.getRawParameterValue (ParameterIDs::feedbackHpf));
+    feedbackParam.attach       (parameters.getRawParameterValue (ParameterIDs::feedback));
+    c3Param.attach             (parameters.getRawParameterValue (ParameterIDs::c3));
+    c6Param.attach             (parameters.getRawParameterValue (ParameterIDs::c6));
+    brightnessParam.attach     (parameters.getRawParameterValue (ParameterIDs::brightness));
+    boostActivatedParam.attach (parameters.getRawParameterValue (ParameterIDs::boostActivated));
+    passthroughParam.attach    (parameters.getRawParameterValue (ParameterIDs::passthrough));
+    oversampleParam.attach     (parameters.getRawParameterValue (ParameterIDs::oversample));
 
     for (auto& engine : dsmChannels)
         engine = std::make_unique<PT2399DSMChannel> (oversamplingFactors[(size_t) currentOversampleIndex]);
@@ -71,10 +76,10 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
         gain.setCurrentAndTargetValue (value);
     };
 
-    resetGain (inputGain, 0.2, levelToGain (inputLevelParam->load()));
-    resetGain (dryGain, 0.2, levelToGain (dryLevelParam->load()));
-    resetGain (wetGain, 0.2, levelToGain (wetLevelParam->load()));
-    resetGain (passthroughMix, 0.1, passthroughParam->load() >= 0.5f ? 1.0f : 0.0f);
+    resetGain (inputGain, 0.2, levelToGain (inputLevelParam.load()));
+    resetGain (dryGain, 0.2, levelToGain (dryLevelParam.load()));
+    resetGain (wetGain, 0.2, levelToGain (wetLevelParam.load()));
+    resetGain (passthroughMix, 0.1, passthroughParam.load() >= 0.5f ? 1.0f : 0.0f);
 
     // At least one sample, so that every block can be processed in pieces that fit.
     const auto dryLength = juce::jmax (samplesPerBlock, 1);
@@ -113,19 +118,19 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = juce::jmin (buffer.getNumChannels(), 2);
 
-    inputGain.setTargetValue (levelToGain (inputLevelParam->load()));
-    dryGain.setTargetValue (levelToGain (dryLevelParam->load()));
-    wetGain.setTargetValue (levelToGain (wetLevelParam->load()));
-    passthroughMix.setTargetValue (passthroughParam->load() >= 0.5f ? 1.0f : 0.0f);
+    inputGain.setTargetValue (levelToGain (inputLevelParam.load()));
+    dryGain.setTargetValue (levelToGain (dryLevelParam.load()));
+    wetGain.setTargetValue (levelToGain (wetLevelParam.load()));
+    passthroughMix.setTargetValue (passthroughParam.load() >= 0.5f ? 1.0f : 0.0f);
 
-    const auto rpin6 = rpin6Param->load();
-    const auto feedbackHpf = feedbackHpfParam->load();
-    const auto feedback = feedbackParam->load();
-    const auto c3 = c3Param->load();
-    const auto c6 = c6Param->load();
-    const auto brightness = juce::jlimit (0.0f, 1.0f, brightnessParam->load() * 0.01f);
-    const auto boost = boostActivatedParam->load() >= 0.5f;
-    const auto oversampleIndex = (int) oversampleParam->load();
+    const auto rpin6 = rpin6Param.load();
+    const auto feedbackHpf = feedbackHpfParam.load();
+    const auto feedback = feedbackParam.load();
+    const auto c3 = c3Param.load();
+    const auto c6 = c6Param.load();
+    const auto brightness = juce::jlimit (0.0f, 1.0f, brightnessParam.load() * 0.01f);
+    const auto boost = boostActivatedParam.load() >= 0.5f;
+    const auto oversampleIndex = (int) oversampleParam.load();
 
     if (oversampleIndex != currentOversampleIndex)
         rebuildEngines (oversampleIndex);
@@ -161,8 +166,11 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
-            dry[(size_t) channel][i] = wet[(size_t) channel][i];
-            wet[(size_t) channel][i] *= gain;
+            // A NaN or infinity from the host would stay in every filter and integrator it reached,
+            // silencing the echo for good; it is taken as silence instead.
+            const auto x = finiteOrSilence (wet[(size_t) channel][i]);
+            dry[(size_t) channel][i] = x;
+            wet[(size_t) channel][i] = x * gain;
         }
     }
 
@@ -191,7 +199,9 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
             const auto x = dry[(size_t) channel][i];
             const auto y = wet[(size_t) channel][i];
             const auto mixed = x * d + w * y;
-            wet[(size_t) channel][i] = (x - mixed) * p + mixed;
+
+            // Only a finite input near the float limit, raised by the dry gain, can overflow here.
+            wet[(size_t) channel][i] = finiteOrSilence ((x - mixed) * p + mixed);
         }
     }
 
@@ -268,6 +278,16 @@ void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeIn
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
+
+    // A value that is no finite number would reach its parameter as NaN, 0 or the default; that
+    // parameter keeps the value it has instead. (One the state does not name goes to its default.)
+    for (auto* child : xml->getChildIterator())
+    {
+        const auto* raw = parameters.getRawParameterValue (child->getStringAttribute ("id"));
+
+        if (raw != nullptr && ! ParameterText::finiteNumberFrom (child->getStringAttribute ("value")))
+            child->setAttribute ("value", raw->load());
+    }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PT2399DSMChannel.h"
+#include "ParameterReader.h"
 #include "Parameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -82,18 +83,18 @@ private:
     double sampleRate = 48000.0;
     juce::AudioBuffer<float> dryBuffer;
 
-    std::atomic<float>* inputLevelParam = nullptr;
-    std::atomic<float>* dryLevelParam = nullptr;
-    std::atomic<float>* wetLevelParam = nullptr;
-    std::atomic<float>* rpin6Param = nullptr;
-    std::atomic<float>* feedbackHpfParam = nullptr;
-    std::atomic<float>* feedbackParam = nullptr;
-    std::atomic<float>* c3Param = nullptr;
-    std::atomic<float>* c6Param = nullptr;
-    std::atomic<float>* brightnessParam = nullptr;
-    std::atomic<float>* boostActivatedParam = nullptr;
-    std::atomic<float>* passthroughParam = nullptr;
-    std::atomic<float>* oversampleParam = nullptr;
+    ParameterReader inputLevelParam;
+    ParameterReader dryLevelParam;
+    ParameterReader wetLevelParam;
+    ParameterReader rpin6Param;
+    ParameterReader feedbackHpfParam;
+    ParameterReader feedbackParam;
+    ParameterReader c3Param;
+    ParameterReader c6Param;
+    ParameterReader brightnessParam;
+    ParameterReader boostActivatedParam;
+    ParameterReader passthroughParam;
+    ParameterReader oversampleParam;
 
     double blockDurationSeconds = 0.0;
     juce::SmoothedValue<float> inputGain, dryGain, wetGain, passthroughMix;

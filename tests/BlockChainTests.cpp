@@ -311,3 +311,89 @@ TEST (CpuLoad, StaysFiniteWithoutABlockDuration)
     EXPECT_GT (processor.cpuLoad.load(), 0.0f);
     EXPECT_TRUE (std::isfinite (processor.cpuLoad.load()));
 }
+
+//==============================================================================
+namespace
+{
+    /** A second and a half of stereo noise with one sample replaced at half a second, through a
+        processor with the dry signal off, so that the output is the echo alone. */
+    std::vector<std::vector<float>> echoOfNoiseWith (float badSample, float inputLevel)
+    {
+        PT2399EffectDSMProcessor processor;
+        setParameter (processor, ParameterIDs::dryLevel, -96.0f);
+        setParameter (processor, ParameterIDs::inputLevel, inputLevel);
+        processor.prepareToPlay (rate, blockSize);
+
+        juce::Random random (99);
+        std::vector<std::vector<float>> channels (2, std::vector<float> ((size_t) (rate * 1.5)));
+        for (auto& channel : channels)
+            for (auto& x : channel)
+                x = random.nextFloat() - 0.5f;
+
+        channels[1][(size_t) (rate / 2)] = badSample;
+        return run (processor, channels);
+    }
+
+    float rms (const std::vector<float>& samples, double fromSeconds, double toSeconds)
+    {
+        double sum = 0.0;
+        const auto from = (size_t) (fromSeconds * rate), to = (size_t) (toSeconds * rate);
+        for (auto i = from; i < to; ++i)
+            sum += (double) samples[i] * samples[i];
+        return (float) std::sqrt (sum / (double) (to - from));
+    }
+}
+
+TEST (HostileInput, TakesANonFiniteSampleAsSilenceAndKeepsEchoing)
+{
+    const auto silent = echoOfNoiseWith (0.0f, 0.0f);
+    const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+
+    for (const auto bad : { nan, inf, -inf })
+        EXPECT_EQ (echoOfNoiseWith (bad, 0.0f), silent) << bad;
+
+    // The echo goes on after the sample, one delay time (144 ms at the defaults) and more later.
+    EXPECT_GT (rms (silent[1], 0.8, 1.5), 0.5f * rms (silent[1], 0.2, 0.5));
+}
+
+TEST (HostileInput, StaysFiniteWhenAHugeSampleOverflowsTheGains)
+{
+    // The input gain lifts the largest float past the float range, into the engine and the mix.
+    for (const auto level : { 0.0f, 12.0f })
+    {
+        const auto output = echoOfNoiseWith (std::numeric_limits<float>::max(), level);
+
+        for (const auto& channel : output)
+            for (const auto y : channel)
+                ASSERT_TRUE (std::isfinite (y)) << level;
+
+        EXPECT_GT (rms (output[1], 0.8, 1.5), 0.5f * rms (output[1], 0.2, 0.5)) << level;
+    }
+}
+
+TEST (HostileInput, IgnoresNonFiniteParameterValuesFromAHost)
+{
+    // Two processors on the same input; one is sent a NaN or an infinity for every parameter
+    // between blocks, as a broken host might. It must sound exactly as if nothing had been sent.
+    const auto input = variedSignal (8 * blockSize, rate);
+
+    for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        PT2399EffectDSMProcessor sent, untouched;
+        for (auto* p : { &sent, &untouched })
+        {
+            setParameter (*p, ParameterIDs::feedback, 0.7f);
+            setParameter (*p, ParameterIDs::oversample, 2.0f);
+            p->prepareToPlay (rate, blockSize);
+        }
+
+        const auto firstHalf = std::vector<float> (input.begin(), input.begin() + 4 * blockSize);
+        const auto secondHalf = std::vector<float> (input.begin() + 4 * blockSize, input.end());
+        EXPECT_EQ (run (sent, { firstHalf, firstHalf }), run (untouched, { firstHalf, firstHalf }));
+
+        for (auto* parameter : sent.getParameters())
+            parameter->setValue (bad);
+
+        EXPECT_EQ (run (sent, { secondHalf, secondHalf }), run (untouched, { secondHalf, secondHalf })) << bad;
+    }
+}

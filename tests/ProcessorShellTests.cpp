@@ -178,3 +178,37 @@ TEST (ProcessorState, IgnoresBlobsItCannotUse)
         EXPECT_EQ (allValues (processor), before) << c.name;
     }
 }
+
+TEST (ProcessorState, KeepsTheValueOfAnEntryThatIsNoNumber)
+{
+    // A state whose delay is fine but whose other entries hold no finite number, or none at all.
+    const struct { const char* id; const char* value; } entries[] {
+        { "RPIN6", "42.5" }, { "INPUT_LEVEL", "nan" }, { "DRY_LEVEL", "inf" }, { "WET_LEVEL", "-inf" },
+        { "FEEDBACK", "1e999" }, { "C3", "abc" }, { "C6", "" }, { "OVERSAMPLE", "3x" }, { "BRIGHTNESS", nullptr },
+    };
+
+    juce::XmlElement state ("PT2399DSM_PARAMS");
+    for (const auto& entry : entries)
+    {
+        auto* child = state.createNewChildElement ("PARAM");
+        child->setAttribute ("id", entry.id);
+        if (entry.value != nullptr)
+            child->setAttribute ("value", entry.value);
+    }
+
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (state, blob);
+
+    PT2399EffectDSMProcessor processor;
+    setNonDefaults (processor);
+    auto expected = allValues (processor);
+    expected[3] = 42.5f;   // RPIN6
+
+    // The ones it does not name go to their defaults, as the framework restores them.
+    expected[4] = 10.0f;   // FEEDBACK_HPF
+    expected[10] = 0.0f;   // BOOST_ACTIVATED
+    expected[11] = 0.0f;   // PASSTHROUGH
+
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (allValues (processor), expected);
+}
