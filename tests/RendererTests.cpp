@@ -29,6 +29,58 @@ namespace
         Channels channels;
     };
 
+    /** The bytes of a WAV file as a damaged or hostile one may have them: a RIFF header, a PCM
+        format chunk, any chunks given, then a data chunk whose declared length need not match the
+        bytes that follow. */
+    struct RawWav
+    {
+        int numChannels = 2;
+        juce::uint32 sampleRate = 48000;
+        int bits = 16;
+        juce::uint32 declaredDataBytes = 64;
+        int dataBytes = 64;
+        juce::MemoryBlock chunks {};
+
+        juce::MemoryBlock bytes() const
+        {
+            juce::MemoryOutputStream out;
+            // The RIFF size is what the chunks claim, as a writer that was cut short leaves it.
+            const auto claimed = std::min<juce::uint64> (4 + 24 + chunks.getSize() + 8 + (juce::uint64) declaredDataBytes, 0xffffffffu);
+            out.write ("RIFF", 4);
+            out.writeInt ((int) (juce::uint32) claimed);
+            out.write ("WAVEfmt ", 8);
+            out.writeInt (16);
+            out.writeShort (1);
+            out.writeShort ((short) numChannels);
+            out.writeInt ((int) sampleRate);
+            out.writeInt ((int) (sampleRate * (juce::uint32) (numChannels * bits / 8)));
+            out.writeShort ((short) (numChannels * bits / 8));
+            out.writeShort ((short) bits);
+            out << chunks;
+
+            if (dataBytes >= 0)
+            {
+                out.write ("data", 4);
+                out.writeInt ((int) declaredDataBytes);
+
+                // A ramp, so that what was read shows in the output.
+                for (int i = 0; i < dataBytes; ++i)
+                    out.writeByte ((char) (i * 3));
+            }
+
+            return out.getMemoryBlock();
+        }
+    };
+
+    juce::MemoryBlock chunk (const char* id, juce::uint32 declaredBytes, int actualBytes)
+    {
+        juce::MemoryOutputStream out;
+        out.write (id, 4);
+        out.writeInt ((int) declaredBytes);
+        out.writeRepeatedByte (0, (size_t) actualBytes);
+        return out.getMemoryBlock();
+    }
+
     std::vector<float> impulse (int length, int position)
     {
         std::vector<float> samples ((size_t) length);
@@ -124,7 +176,7 @@ namespace
             return wav;
         }
 
-        void writeState (const juce::String& name, const juce::MemoryBlock& blob) const
+        void writeBytes (const juce::String& name, const juce::MemoryBlock& blob) const
         {
             ASSERT_TRUE (file (name).replaceWithData (blob.getData(), blob.getSize()));
         }
@@ -163,11 +215,24 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
 
     juce::MemoryBlock garbage (200);
     juce::Random (7).fillBitsRandomly (garbage.getData(), garbage.getSize());
-    writeState ("garbage.state", garbage);
+    writeBytes ("garbage.state", garbage);
+
+    const struct { const char* name; RawWav wav; } damagedFiles[] {
+        { "rate-2g.wav", { .sampleRate = 2147483647 } },
+        { "rate-10m.wav", { .sampleRate = 10000000 } },
+        { "rate-100.wav", { .sampleRate = 100 } },
+        { "channels.wav", { .numChannels = 65535 } },
+        { "bits.wav", { .bits = 12 } },
+        { "overrun.wav", { .chunks = chunk ("bext", 0xfffffff0u, 16) } },
+        { "nodata.wav", { .dataBytes = -1 } },
+    };
+
+    for (const auto& damaged : damagedFiles)
+        writeBytes (damaged.name, damaged.wav.bytes());
 
     juce::MemoryBlock otherTree;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SOME_OTHER_PLUGIN"), otherTree);
-    writeState ("other.state", otherTree);
+    writeBytes ("other.state", otherTree);
 
     const auto allIDs = "the parameters are INPUT_LEVEL, DRY_LEVEL, WET_LEVEL, RPIN6, FEEDBACK_HPF, FEEDBACK, "
                         "OVERSAMPLE, C3, C6, BRIGHTNESS, BOOST_ACTIVATED, PASSTHROUGH";
@@ -199,6 +264,13 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
         { { "missing.wav", "out.wav" }, 1, "cannot find the input file" },
         { { "folder.wav", "out.wav" }, 1, "folder.wav: it is a folder" },
         { { "notwav.wav", "out.wav" }, 1, "notwav.wav is not a WAV file that can be read" },
+        { { "rate-2g.wav", "out.wav" }, 1, "rate-2g.wav has a sample rate of 2147483647 Hz; kestrel-render takes 8000 to 384000 Hz" },
+        { { "rate-10m.wav", "out.wav" }, 1, "rate-10m.wav has a sample rate of 10000000 Hz" },
+        { { "rate-100.wav", "out.wav" }, 1, "rate-100.wav has a sample rate of 100 Hz" },
+        { { "channels.wav", "out.wav" }, 1, "channels.wav has 65535 channels; kestrel-render takes at most 64" },
+        { { "bits.wav", "out.wav" }, 1, "bits.wav holds 12-bit integer samples, which kestrel-render cannot read" },
+        { { "overrun.wav", "out.wav" }, 1, "overrun.wav is damaged: its 'bext' chunk at byte 36 claims 4294967280 bytes, more than the file holds" },
+        { { "nodata.wav", "out.wav" }, 1, "nodata.wav is damaged: it has no audio data" },
         { { "in.wav", "folder.wav" }, 1, "cannot write" },
         { { "in.wav", "nowhere/out.wav" }, 1, "cannot write" },
         { { "in.wav", "out.wav", "--state", "missing.state" }, 1, "cannot read the state file" },
@@ -263,7 +335,7 @@ TEST_F (RenderTool, AppliesSettingsInCommandLineOrderAndWarnsAboutClamping)
     setParameter (stateSource, ParameterIDs::rpin6, 77.0f);
     juce::MemoryBlock blob;
     stateSource.getStateInformation (blob);
-    writeState ("delay77.state", blob);
+    writeBytes ("delay77.state", blob);
 
     namespace ID = ParameterIDs;
 
@@ -373,7 +445,7 @@ TEST_F (RenderTool, RendersAStateFileExactlyAsTheSameSettings)
 
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
-    writeState ("host.state", blob);
+    writeBytes ("host.state", blob);
 
     for (const auto* state : { "rendered.state", "saved.state", "host.state" })
         EXPECT_EQ (render ({ "in.wav", "state.wav", "--state", state, "--tail", "0.2" }).channels, expected) << state;
@@ -448,6 +520,27 @@ TEST_F (RenderTool, ReadsIntegerAndFloatInputAndWritesFloatAtTheInputsRateAndCha
                 ASSERT_NEAR (samples[i], expected, c.step + 1.0e-6f) << c.bits << " bits, channel " << channel << ", sample " << i;
             }
         }
+    }
+}
+
+TEST_F (RenderTool, RendersACutShortFileForWhatItHoldsWithAWarning)
+{
+    // 64 bytes of 16-bit stereo are 16 frames, whatever the header claims.
+    for (const auto declared : { 0xfffffff0u, 100u })
+    {
+        writeBytes ("cut.wav", RawWav { .declaredDataBytes = declared }.bytes());
+        writeBytes ("whole.wav", RawWav {}.bytes());
+
+        const auto cut = run ({ "cut.wav", "cut-out.wav", "--set", "PASSTHROUGH=1", "--tail", "0.001" });
+        ASSERT_EQ (cut.exitCode, 0) << cut.err;
+        EXPECT_NE (cut.err.find ("kestrel-render: warning: "), std::string::npos) << cut.err;
+        EXPECT_NE (cut.err.find ("cut.wav is cut short: its header declares " + std::to_string (declared / 4)
+                                 + " sample frames but it holds 16; rendering those\n"), std::string::npos) << cut.err;
+
+        // Exactly what the same frames give in a sound file.
+        const auto whole = render ({ "whole.wav", "whole-out.wav", "--set", "PASSTHROUGH=1", "--tail", "0.001" });
+        EXPECT_EQ (readWav ("cut-out.wav").channels, whole.channels);
+        EXPECT_EQ (whole.channels[0].size(), 16u + 48u);
     }
 }
 

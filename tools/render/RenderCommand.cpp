@@ -32,7 +32,7 @@ namespace
     void render (PT2399EffectDSMProcessor& processor, const RenderOptions& options,
                  std::ostream& out, std::ostream& err, bool showProgress)
     {
-        const auto reader = openWavReader (options.input);
+        const auto reader = openWavReader (options.input, err);
         const auto sampleRate = reader->sampleRate;
 
         PendingFile output (options.output);

@@ -13,19 +13,6 @@ namespace Renderer
 {
 namespace
 {
-    /** The whole text as a finite number, or nothing: "12abc", "inf" and "" are not numbers. */
-    std::optional<double> parseNumber (const juce::String& text)
-    {
-        const auto s = text.trim().toStdString();
-        char* end = nullptr;
-        const auto value = std::strtod (s.c_str(), &end);
-
-        if (s.empty() || end != s.c_str() + s.size() || ! std::isfinite (value))
-            return {};
-
-        return value;
-    }
-
     juce::File toFile (const juce::String& path)
     {
         if (path.isEmpty())
@@ -48,7 +35,7 @@ namespace
             throw usageError ("unknown parameter '" + name + "'; the parameters are "
                               + juce::StringArray (ids.data(), (int) ids.size()).joinIntoString (", "));
 
-        const auto value = parseNumber (valueText);
+        const auto value = ParameterText::finiteNumberFrom (valueText);
 
         if (! value)
             throw usageError ("--set " + text + ": '" + valueText + "' is not a number");
@@ -75,7 +62,7 @@ namespace
 
     int parseBlockSize (const juce::String& text)
     {
-        const auto value = parseNumber (text);
+        const auto value = ParameterText::finiteNumberFrom (text);
 
         if (! value || *value < 1.0 || *value > maxBlockSize || std::floor (*value) < *value)
             throw usageError ("--block-size must be a whole number from 1 to " + juce::String (maxBlockSize)
@@ -86,7 +73,7 @@ namespace
 
     double parseTail (const juce::String& text)
     {
-        const auto value = parseNumber (text);
+        const auto value = ParameterText::finiteNumberFrom (text);
 
         if (! value || *value < 0.0 || *value > maxTailSeconds)
             throw usageError ("--tail must be a number of seconds from 0 to " + juce::String (maxTailSeconds)
