@@ -3,6 +3,13 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 enable_testing()
 
+# Heap calls from the code under test go through the allocation counter first: it replaces
+# operator new, and the linker routes malloc, calloc and realloc through it.
+function(kestrel_count_allocations target)
+    target_sources(${target} PRIVATE tests/AllocationCounter.cpp)
+    target_link_options(${target} PRIVATE -Wl,--wrap=malloc,--wrap=calloc,--wrap=realloc)
+endfunction()
+
 add_executable(kestrel_tests
     tests/TestMain.cpp
     tests/ParameterTests.cpp
@@ -17,14 +24,25 @@ add_executable(kestrel_tests
     tests/EditorPresetTests.cpp
     tests/EditorTooltipTests.cpp
     tests/RendererTests.cpp
-    tests/RealtimeSafetyTests.cpp
-    tests/AllocationCounter.cpp)
+    tests/RealtimeSafetyTests.cpp)
 
 target_include_directories(kestrel_tests PRIVATE tests)
 kestrel_link_shared_code(kestrel_tests)
+kestrel_count_allocations(kestrel_tests)
 target_link_libraries(kestrel_tests PRIVATE kestrel_render GTest::gtest GTest::gmock)
 
-# Heap calls from the code under test go through the allocation counter first.
-target_link_options(kestrel_tests PRIVATE -Wl,--wrap=malloc,--wrap=calloc,--wrap=realloc)
-
 gtest_discover_tests(kestrel_tests DISCOVERY_TIMEOUT 60)
+
+# kestrel-stress: the processor under hostile input, concurrent automation, state round trips and
+# the editor opening and closing. CTest runs it briefly; `kestrel-stress --long` soaks for minutes.
+add_executable(kestrel-stress
+    tests/stress/StressMain.cpp
+    tests/stress/StressRun.cpp
+    tests/stress/HostileSignal.cpp)
+
+target_include_directories(kestrel-stress PRIVATE tests)
+kestrel_link_shared_code(kestrel-stress)
+kestrel_count_allocations(kestrel-stress)
+
+set(KESTREL_STRESS_SECONDS 20 CACHE STRING "Seconds of the stress run that CTest makes")
+add_test(NAME Stress.ShortRun COMMAND kestrel-stress --seconds ${KESTREL_STRESS_SECONDS})
