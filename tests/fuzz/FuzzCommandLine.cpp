@@ -1,0 +1,52 @@
+// The renderer's command line with arbitrary arguments, one per line of the input: it is refused
+// with a message, or its settings apply and leave every parameter finite and in range.
+
+#include "FuzzSupport.h"
+#include "ProcessorSettings.h"
+#include "RenderError.h"
+#include "RenderOptions.h"
+
+#include <sstream>
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    startJuceOnce();
+
+    juce::StringArray arguments;
+    arguments.addLines (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size));
+
+    Renderer::RenderOptions options;
+
+    try
+    {
+        options = Renderer::parseArguments (arguments);
+    }
+    catch (const Renderer::RenderError& e)
+    {
+        KESTREL_FUZZ_CHECK (e.exitCode == Renderer::badUsage, "exit code %d", (int) e.exitCode);
+        return 0;
+    }
+
+    KESTREL_FUZZ_CHECK (options.blockSize >= 1 && options.blockSize <= Renderer::maxBlockSize, "block size %d", options.blockSize);
+    KESTREL_FUZZ_CHECK (! options.tailSeconds || (*options.tailSeconds >= 0.0 && *options.tailSeconds <= Renderer::maxTailSeconds),
+                        "tail %g", *options.tailSeconds);
+
+    // State files name whatever the input says; only the settings that need no file are applied.
+    std::vector<Renderer::Setting> settings;
+    for (const auto& setting : options.settings)
+        if (! std::holds_alternative<Renderer::StateSetting> (setting))
+            settings.push_back (setting);
+
+    PT2399EffectDSMProcessor processor;
+    std::ostringstream warnings;
+    Renderer::applySettings (processor, settings, warnings);
+
+    for (const auto* id : ParameterIDs::all)
+    {
+        const auto value = processor.parameters.getRawParameterValue (id)->load();
+        const auto& range = processor.parameters.getParameter (id)->getNormalisableRange();
+        KESTREL_FUZZ_CHECK (value >= range.start && value <= range.end, "%s = %g", id, (double) value);
+    }
+
+    return 0;
+}
