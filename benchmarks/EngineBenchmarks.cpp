@@ -2,7 +2,7 @@
 // the cost of one modulator tick, beside the same figures for the literal reference engine kept
 // with the tests. After the usual Google Benchmark output it prints a summary table with the ratios.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "TestHelpers.h"
 #include "reference/LiteralPT2399Channel.h"
 

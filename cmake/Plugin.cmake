@@ -21,17 +21,25 @@ juce_add_plugin(KESTREL
     VST3_CATEGORIES Fx Delay)
 
 target_sources(KESTREL PRIVATE
-    Source/Parameters.cpp
-    Source/PT2399DSMChannel.cpp
-    Source/DitherNoise.cpp
-    Source/PluginProcessor.cpp
-    Source/FactoryPresets.cpp
-    Source/EmbeddedResources.cpp
-    Source/PluginEditor.cpp
-    Source/EditorReadouts.cpp
-    Source/FilmStripLookAndFeels.cpp
-    Source/UIFontLookAndFeel.cpp
-    Source/Tooltips.cpp)
+    Source/engine/DitherNoise.cpp
+    Source/engine/PT2399DSMChannel.cpp
+    Source/processor/FactoryPresets.cpp
+    Source/processor/LoadMeter.cpp
+    Source/processor/Parameters.cpp
+    Source/processor/PluginProcessor.cpp
+    Source/processor/ScopeRing.cpp
+    Source/editor/CpuLoadLabel.cpp
+    Source/editor/CustomTooltipComponent.cpp
+    Source/editor/DotDisplay.cpp
+    Source/editor/EmbeddedResources.cpp
+    Source/editor/FilmStrip.cpp
+    Source/editor/FilmStripLookAndFeel.cpp
+    Source/editor/FilmStripSliderLookAndFeel.cpp
+    Source/editor/FilmStripToggleButtonLookAndFeel.cpp
+    Source/editor/ParameterControl.cpp
+    Source/editor/PluginEditor.cpp
+    Source/editor/PresetSelector.cpp
+    Source/editor/UIFontLookAndFeel.cpp)
 
 target_include_directories(KESTREL PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 

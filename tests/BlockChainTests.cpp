@@ -54,11 +54,11 @@ namespace
 
 TEST (LevelToGain, SilencesAtAndBelowTheOffLevel)
 {
-    EXPECT_EQ (PT2399EffectDSMProcessor::levelToGain (-96.0f), 0.0f);
-    EXPECT_EQ (PT2399EffectDSMProcessor::levelToGain (-150.0f), 0.0f);
-    EXPECT_EQ (PT2399EffectDSMProcessor::levelToGain (0.0f), 1.0f);
-    EXPECT_NEAR (PT2399EffectDSMProcessor::levelToGain (-6.0f), 0.501187f, 1.0e-6f);
-    EXPECT_NEAR (PT2399EffectDSMProcessor::levelToGain (12.0f), 3.981072f, 1.0e-5f);
+    EXPECT_EQ (ParameterCurves::gainForLevel (-96.0f), 0.0f);
+    EXPECT_EQ (ParameterCurves::gainForLevel (-150.0f), 0.0f);
+    EXPECT_EQ (ParameterCurves::gainForLevel (0.0f), 1.0f);
+    EXPECT_NEAR (ParameterCurves::gainForLevel (-6.0f), 0.501187f, 1.0e-6f);
+    EXPECT_NEAR (ParameterCurves::gainForLevel (12.0f), 3.981072f, 1.0e-5f);
 }
 
 TEST_F (PreparedProcessor, PassthroughGivesTheRawInputAfterItsFade)
@@ -125,8 +125,8 @@ TEST_F (PreparedProcessor, RunsMonoThroughTheFirstEngineOnly)
 
     setParameter (processor, ParameterIDs::oversample, 1.0f);
     run (processor, { left });
-    EXPECT_EQ (processor.getEngine (1).getOversamplingFactor(), 2);
-    EXPECT_EQ (processor.getEngine (1).getDelayLengthBits(), 2 * 44000);
+    EXPECT_EQ (processor.getEngineSetup().engines[1].oversamplingFactor, 2);
+    EXPECT_EQ (processor.getEngineSetup().engines[1].delayLengthBits, 2 * 44000);
 }
 
 TEST_F (PreparedProcessor, LeavesExtraChannelsAlone)
@@ -176,9 +176,9 @@ TEST_F (PreparedProcessor, RebuildsTheEnginesWhenTheOversamplingChanges)
 
     const std::vector<float> after (14400, 0.0f);
     EXPECT_EQ (run (processor, { after, after }), run (silent, { after, after }));
-    EXPECT_EQ (processor.getCurrentOversampleIndex(), 5);
-    EXPECT_EQ (processor.getEngine (0).getOversamplingFactor(), 32);
-    EXPECT_EQ (processor.getEngine (1).getOversamplingFactor(), 32);
+    EXPECT_EQ (processor.getEngineSetup().oversampleIndex, 5);
+    EXPECT_EQ (processor.getEngineSetup().engines[0].oversamplingFactor, 32);
+    EXPECT_EQ (processor.getEngineSetup().engines[1].oversamplingFactor, 32);
 }
 
 TEST (BlockChain, AppliesARestoredOversamplingInTheFirstBlock)
@@ -191,11 +191,11 @@ TEST (BlockChain, AppliesARestoredOversamplingInTheFirstBlock)
     PT2399EffectDSMProcessor processor;
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
     processor.prepareToPlay (rate, blockSize);
-    EXPECT_EQ (processor.getEngine (0).getOversamplingFactor(), 16);
+    EXPECT_EQ (processor.getEngineSetup().engines[0].oversamplingFactor, 16);
 
     run (processor, { std::vector<float> (blockSize, 0.0f) });
-    EXPECT_EQ (processor.getCurrentOversampleIndex(), 2);
-    EXPECT_EQ (processor.getEngine (0).getOversamplingFactor(), 4);
+    EXPECT_EQ (processor.getEngineSetup().oversampleIndex, 2);
+    EXPECT_EQ (processor.getEngineSetup().engines[0].oversamplingFactor, 4);
 }
 
 TEST (BlockChain, DoesNothingBeforeItIsPrepared)
@@ -286,16 +286,24 @@ TEST (ScopeRing, ClampsLoudOutput)
 //==============================================================================
 TEST (CpuLoad, MovesATenthOfTheWayPerBlock)
 {
-    const struct { float previous; double elapsed; double block; float expected; } cases[] {
-        { 0.0f, 0.01, 0.01, 10.0f },
-        { 50.0f, 0.01, 0.01, 55.0f },
-        { 20.0f, 0.0, 0.01, 18.0f },
-        { 10.0f, 0.002, 0.01, 11.0f },
-        { 7.0f, 0.01, 0.0, 7.0f },
+    // One meter through a run of blocks, each step from where the one before left it.
+    const struct { double elapsed; double block; float expected; } steps[] {
+        { 0.01, 0.01, 10.0f },     // a block that took its whole duration: a tenth of the way to 100
+        { 0.055, 0.01, 64.0f },    // 550 %: 10 + (550 - 10) / 10
+        { 0.0, 0.01, 57.6f },
+        { 0.01, 0.0, 57.6f },      // no block duration: nothing to compare with
+        { 0.002, -1.0, 57.6f },
+        { 0.002, 0.01, 53.84f },
     };
 
-    for (const auto& c : cases)
-        EXPECT_FLOAT_EQ (PT2399EffectDSMProcessor::smoothedLoad (c.previous, c.elapsed, c.block), c.expected);
+    LoadMeter meter;
+    EXPECT_EQ (meter.load(), 0.0f);
+
+    for (const auto& step : steps)
+    {
+        meter.fold (step.elapsed, step.block);
+        EXPECT_FLOAT_EQ (meter.load(), step.expected) << step.elapsed << " s of " << step.block << " s";
+    }
 }
 
 TEST (CpuLoad, StaysFiniteWithoutABlockDuration)

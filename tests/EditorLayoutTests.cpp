@@ -8,19 +8,18 @@ TEST_F (EditorTest, LaysOutEveryControlInItsPlace)
     EXPECT_EQ (editor->getHeight(), 340);
     EXPECT_FALSE (editor->isResizable());
 
-    const struct { const char* name; juce::Component& component; Rect bounds; } fixed[] {
-        { "preset name", editor->presetLabel, { 68, 26, 222, 22 } },
-        { "previous preset", editor->previousPresetButton, { 40, 26, 22, 22 } },
-        { "next preset", editor->nextPresetButton, { 286, 26, 22, 22 } },
-        { "oversampling", editor->oversampleBox, { 40, 59, 74, 22 } },
-        { "CPU", editor->cpuLabel, { 120, 59, 62, 22 } },
-        { "boost", editor->boostButton, { 51, 87, 52, 27 } },
+    const struct { const char* id; Rect bounds; } fixed[] {
+        { "presetName", { 68, 26, 222, 22 } },
+        { "previousPreset", { 40, 26, 22, 22 } },
+        { "nextPreset", { 286, 26, 22, 22 } },
+        { "oversampling", { 40, 59, 74, 22 } },
+        { "cpu", { 120, 59, 62, 22 } },
+        { "boost", { 51, 87, 52, 27 } },
+        { "dots", { 346 - 8, 18, 312 + 8, 72 } },   // the odd rows start 8 pixels left of the 312 x 72 display
     };
 
     for (const auto& f : fixed)
-        EXPECT_EQ (f.component.getBounds(), f.bounds) << f.name;
-
-    EXPECT_EQ (editor->scopeBounds, juce::Rectangle<float> (346.0f, 18.0f, 312.0f, 72.0f));
+        EXPECT_EQ (boundsInEditor (part (f.id)), f.bounds) << f.id;
 
     const struct { const char* id; Rect slider; Rect caption; Rect value; } controls[] {
         { "INPUT_LEVEL", { 47, 119, 24, 166 }, { 36, 286, 46, 16 }, { 36, 302, 46, 15 } },
@@ -34,81 +33,99 @@ TEST_F (EditorTest, LaysOutEveryControlInItsPlace)
         { "BRIGHTNESS", { 560, 239, 62, 62 }, { 550, 302, 82, 16 }, {} },
     };
 
-    ASSERT_EQ (editor->parameterControls.size(), std::size (controls));
-
-    for (size_t i = 0; i < std::size (controls); ++i)
+    for (const auto& expected : controls)
     {
-        const auto& expected = controls[i];
-        const auto& c = *editor->parameterControls[i];
-        EXPECT_EQ (c.parameterID, juce::String (expected.id));
-        EXPECT_EQ (c.slider.getBounds(), expected.slider) << expected.id;
-        EXPECT_EQ (c.captionLabel.getBounds(), expected.caption) << expected.id;
-        EXPECT_EQ (c.valueLabel.getBounds(), expected.value) << expected.id;
+        EXPECT_EQ (boundsInEditor (slider (expected.id)), expected.slider) << expected.id;
+        EXPECT_EQ (boundsInEditor (caption (expected.id)), expected.caption) << expected.id;
+        EXPECT_EQ (boundsInEditor (valueLabel (expected.id)), expected.value) << expected.id;
     }
+
+    // The sliders come in the table's order, and nothing else is a slider.
+    juce::StringArray sliderOrder;
+    for (auto* child : editor->getChildren())
+        if (dynamic_cast<juce::Slider*> (child) != nullptr)
+            sliderOrder.add (child->getComponentID());
+
+    EXPECT_EQ (sliderOrder.joinIntoString (" "), "INPUT_LEVEL DRY_LEVEL WET_LEVEL RPIN6 FEEDBACK_HPF FEEDBACK C3 C6 BRIGHTNESS");
 }
 
 TEST_F (EditorTest, SetsUpControlsAsTheTableSays)
 {
-    const struct { const char* id; const char* name; ControlKind kind; juce::LookAndFeel* lookAndFeel; } rows[] {
-        { "INPUT_LEVEL", "IN", verticalSlider, &editor->sliderLookAndFeel },
-        { "DRY_LEVEL", "DRY", verticalSlider, &editor->sliderLookAndFeel },
-        { "WET_LEVEL", "WET", verticalSlider, &editor->sliderLookAndFeel },
-        { "RPIN6", "Delay", bigKnob, &editor->bigKnobLookAndFeel },
-        { "FEEDBACK_HPF", "HPF", smallKnob, &editor->smallKnobLookAndFeel },
-        { "FEEDBACK", "Feedback", bigKnob, &editor->bigKnobLookAndFeel },
-        { "C3", "DSM", smallKnob, &editor->smallKnobLookAndFeel },
-        { "C6", "Demod", smallKnob, &editor->smallKnobLookAndFeel },
-        { "BRIGHTNESS", "Bright", smallKnob, &editor->smallKnobLookAndFeel },
+    using Knobs = PT2399EffectEditor::FilmStripLookAndFeel;
+    using Sliders = PT2399EffectEditor::FilmStripSliderLookAndFeel;
+
+    const struct { const char* id; const char* name; ControlKind kind; } rows[] {
+        { "INPUT_LEVEL", "IN", verticalSlider },
+        { "DRY_LEVEL", "DRY", verticalSlider },
+        { "WET_LEVEL", "WET", verticalSlider },
+        { "RPIN6", "Delay", bigKnob },
+        { "FEEDBACK_HPF", "HPF", smallKnob },
+        { "FEEDBACK", "Feedback", bigKnob },
+        { "C3", "DSM", smallKnob },
+        { "C6", "Demod", smallKnob },
+        { "BRIGHTNESS", "Bright", smallKnob },
     };
 
     for (const auto& row : rows)
     {
-        auto& c = control (row.id);
-        EXPECT_EQ (c.displayName, row.name);
-        EXPECT_EQ (c.kind, row.kind);
-        EXPECT_EQ (&c.slider.getLookAndFeel(), row.lookAndFeel) << row.id;
-        EXPECT_EQ (c.slider.getComponentID(), row.id);
-        EXPECT_EQ (c.slider.getSliderStyle(), row.kind == verticalSlider ? juce::Slider::LinearVertical
-                                                                         : juce::Slider::RotaryVerticalDrag);
+        auto& s = slider (row.id);
+        EXPECT_TRUE (caption (row.id).getText().startsWith (row.name)) << row.id;
+        EXPECT_EQ (s.getSliderStyle(), row.kind == verticalSlider ? juce::Slider::LinearVertical
+                                                                  : juce::Slider::RotaryVerticalDrag);
 
-        const auto rotary = c.slider.getRotaryParameters();
+        // Big knobs from the 129-frame strip without an arc, small ones with it, levels from the fader strip.
+        if (row.kind == verticalSlider)
+        {
+            auto* lookAndFeel = dynamic_cast<Sliders*> (&s.getLookAndFeel());
+            ASSERT_NE (lookAndFeel, nullptr) << row.id;
+            EXPECT_EQ (lookAndFeel->getFilmStrip().getFrameHeight(), 166);
+        }
+        else
+        {
+            auto* lookAndFeel = dynamic_cast<Knobs*> (&s.getLookAndFeel());
+            ASSERT_NE (lookAndFeel, nullptr) << row.id;
+            EXPECT_EQ (lookAndFeel->drawsRangeArc(), row.kind == smallKnob) << row.id;
+            EXPECT_EQ (lookAndFeel->getFilmStrip().getNumFrames(), 129) << row.id;
+        }
+
+        const auto rotary = s.getRotaryParameters();
         EXPECT_FLOAT_EQ (rotary.startAngleRadians, 3.926991f);
         EXPECT_FLOAT_EQ (rotary.endAngleRadians, 8.63938f);
         EXPECT_TRUE (rotary.stopAtEnd);
 
         // Only the level sliders return to 0 dB on a double click.
-        EXPECT_EQ (c.slider.isDoubleClickReturnEnabled(), row.kind == verticalSlider) << row.id;
+        EXPECT_EQ (s.isDoubleClickReturnEnabled(), row.kind == verticalSlider) << row.id;
         if (row.kind == verticalSlider)
         {
-            EXPECT_EQ (c.slider.getDoubleClickReturnValue(), 0.0);
+            EXPECT_EQ (s.getDoubleClickReturnValue(), 0.0);
         }
 
-        EXPECT_TRUE (c.captionLabel.isEditableOnSingleClick());
-        EXPECT_TRUE (c.captionLabel.isEditableOnDoubleClick());
+        EXPECT_TRUE (caption (row.id).isEditableOnSingleClick());
+        EXPECT_TRUE (caption (row.id).isEditableOnDoubleClick());
     }
+
+    // The two kinds of knob share nothing: each has its own look-and-feel.
+    EXPECT_NE (&slider ("RPIN6").getLookAndFeel(), &slider ("C3").getLookAndFeel());
+    EXPECT_EQ (&slider ("C3").getLookAndFeel(), &slider ("BRIGHTNESS").getLookAndFeel());
 
     // Passthrough changes only through presets and saved states.
     for (auto* child : editor->getChildren())
         EXPECT_NE (child->getComponentID(), "PASSTHROUGH");
 
-    EXPECT_TRUE (editor->smallKnobLookAndFeel.drawRangeArc);
-    EXPECT_FALSE (editor->bigKnobLookAndFeel.drawRangeArc);
-    EXPECT_EQ (editor->bigKnobLookAndFeel.numFrames, 129);
-    EXPECT_EQ (editor->sliderLookAndFeel.frameHeight, 166);
-    EXPECT_EQ (editor->toggleLookAndFeel.frameHeight, 33);
-    EXPECT_EQ (&editor->getLookAndFeel(), &editor->uiFontLookAndFeel);
-    EXPECT_EQ (&editor->boostButton.getLookAndFeel(), &editor->toggleLookAndFeel);
-    EXPECT_EQ (editor->oversampleBox.getNumItems(), 6);
-    EXPECT_EQ (editor->oversampleBox.getText(), "16x");
+    auto& boost = part<juce::ToggleButton> ("boost");
+    auto* toggle = dynamic_cast<PT2399EffectEditor::FilmStripToggleButtonLookAndFeel*> (&boost.getLookAndFeel());
+    ASSERT_NE (toggle, nullptr);
+    EXPECT_EQ (toggle->getFilmStrip().getFrameHeight(), 33);
+    EXPECT_NE (dynamic_cast<PT2399EffectEditor::UIFontLookAndFeel*> (&editor->getLookAndFeel()), nullptr);
+
+    auto& oversampling = part<juce::ComboBox> ("oversampling");
+    EXPECT_EQ (oversampling.getNumItems(), 6);
+    EXPECT_EQ (oversampling.getText(), "16x");
 }
 
 TEST_F (EditorTest, PaintsAFreshDotDisplay)
 {
-    juce::Image canvas (juce::Image::ARGB, 678, 340, true);
-    {
-        juce::Graphics g (canvas);
-        editor->paint (g);
-    }
+    const auto canvas = editor->createComponentSnapshot (editor->getLocalBounds());
 
     const juce::Colour panel (0xffcacaca), lit (0xff3a3a3a), unlit (0xffaeaeae);
     EXPECT_EQ (canvas.getPixelAt (5, 5), panel);

@@ -1,5 +1,5 @@
 #include "EditorTestFixture.h"
-#include "FactoryPresets.h"
+#include "processor/FactoryPresets.h"
 
 using namespace TestHelpers;
 
@@ -31,16 +31,21 @@ namespace
 
 TEST_F (EditorTest, StepsThroughThePresetsBothWays)
 {
-    EXPECT_EQ (editor->presetLabel.getText(), "KESTREL");
-    EXPECT_EQ (editor->currentPreset, 0);
+    auto& presets = part<PresetSelector> ("presets");
+    auto& name = part<juce::Label> ("presetName");
+    auto& next = part<juce::Button> ("nextPreset");
+    auto& previous = part<juce::Button> ("previousPreset");
+
+    EXPECT_EQ (name.getText(), "KESTREL");
+    EXPECT_EQ (presets.getCurrentPreset(), 0);
 
     const struct { juce::Button& button; int preset; const char* name; const Values& values; } steps[] {
-        { editor->nextPresetButton, 1, "NO-INPUT MIXER", noInputMixer },
-        { editor->nextPresetButton, 2, "PT2399", pt2399Values },
-        { editor->nextPresetButton, 0, "KESTREL", kestrelValues },
-        { editor->previousPresetButton, 2, "PT2399", pt2399Values },
-        { editor->previousPresetButton, 1, "NO-INPUT MIXER", noInputMixer },
-        { editor->previousPresetButton, 0, "KESTREL", kestrelValues },
+        { next, 1, "NO-INPUT MIXER", noInputMixer },
+        { next, 2, "PT2399", pt2399Values },
+        { next, 0, "KESTREL", kestrelValues },
+        { previous, 2, "PT2399", pt2399Values },
+        { previous, 1, "NO-INPUT MIXER", noInputMixer },
+        { previous, 0, "KESTREL", kestrelValues },
     };
 
     for (const auto& step : steps)
@@ -48,50 +53,56 @@ TEST_F (EditorTest, StepsThroughThePresetsBothWays)
         messUp (processor);
         step.button.onClick();
 
-        EXPECT_EQ (editor->currentPreset, step.preset);
-        EXPECT_EQ (editor->presetLabel.getText(), step.name);
+        EXPECT_EQ (presets.getCurrentPreset(), step.preset);
+        EXPECT_EQ (name.getText(), step.name);
         expectValues (processor, step.values, step.name);
     }
 }
 
 TEST_F (EditorTest, ShowsAPresetsValuesAtOnce)
 {
-    editor->applyPreset (1);
-    EXPECT_EQ (control (ParameterIDs::rpin6).captionLabel.getText(), "Delay (603 ms)");
-    EXPECT_EQ (control (ParameterIDs::inputLevel).valueLabel.getText(), "-inf dB");
+    auto& presets = part<PresetSelector> ("presets");
+
+    presets.applyPreset (1);
+    EXPECT_EQ (caption (ParameterIDs::rpin6).getText(), "Delay (603 ms)");
+    EXPECT_EQ (valueLabel (ParameterIDs::inputLevel).getText(), "-inf dB");
     EXPECT_EQ (parameter (processor, ParameterIDs::dryLevel).getCurrentValueAsText(), "-inf dB");
 
-    editor->applyPreset (2);
-    EXPECT_EQ (control (ParameterIDs::rpin6).captionLabel.getText(), "Delay (166 ms)");
-    EXPECT_EQ (editor->boostButton.getToggleState(), false);
+    presets.applyPreset (2);
+    EXPECT_EQ (caption (ParameterIDs::rpin6).getText(), "Delay (166 ms)");
+    EXPECT_EQ (part<juce::ToggleButton> ("boost").getToggleState(), false);
 
     // Out-of-range indices are held to the presets that exist.
-    editor->applyPreset (7);
-    EXPECT_EQ (editor->currentPreset, 2);
-    editor->applyPreset (-3);
-    EXPECT_EQ (editor->currentPreset, 0);
+    presets.applyPreset (7);
+    EXPECT_EQ (presets.getCurrentPreset(), 2);
+    presets.applyPreset (-3);
+    EXPECT_EQ (presets.getCurrentPreset(), 0);
 }
 
 TEST_F (EditorTest, GoesBackToTheFirstPresetWhenTheNameIsClicked)
 {
-    editor->applyPreset (2);
+    auto& presets = part<PresetSelector> ("presets");
+    auto& name = part<juce::Label> ("presetName");
+    presets.applyPreset (2);
     messUp (processor);
 
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent release (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &editor->presetLabel, &editor->presetLabel,
-                                    now, {}, now, 1, false);
-    editor->tooltipListener.mouseUp (release);
+    const auto releaseOn = [&] (juce::Component& component)
+    {
+        return juce::MouseEvent (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, {}, now, 1, false);
+    };
 
-    EXPECT_EQ (editor->presetLabel.getText(), "KESTREL");
+    presets.mouseUp (releaseOn (name));
+
+    EXPECT_EQ (name.getText(), "KESTREL");
     expectValues (processor, kestrelValues, "KESTREL");
 
     // A release anywhere else does nothing.
-    editor->applyPreset (1);
-    const juce::MouseEvent elsewhere (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &editor->cpuLabel, &editor->cpuLabel,
-                                      now, {}, now, 1, false);
-    editor->tooltipListener.mouseUp (elsewhere);
-    EXPECT_EQ (editor->currentPreset, 1);
+    presets.applyPreset (1);
+    presets.mouseUp (releaseOn (presets));
+    presets.mouseUp (releaseOn (part ("cpu")));
+    EXPECT_EQ (presets.getCurrentPreset(), 1);
 }
 
 TEST (FactoryPresets, AreFoundByNameOrIndex)
@@ -113,10 +124,11 @@ TEST (FactoryPresets, StartEveryEditorOnTheFirstName)
     setParameter (processor, ParameterIDs::feedback, 1.2f);
 
     PT2399EffectEditor first (processor);
-    first.applyPreset (2);
+    dynamic_cast<PresetSelector&> (*first.findChildWithID ("presets")).applyPreset (2);
 
     PT2399EffectEditor second (processor);
-    EXPECT_EQ (second.presetLabel.getText(), "KESTREL");
-    EXPECT_EQ (second.currentPreset, 0);
+    auto& presets = dynamic_cast<PresetSelector&> (*second.findChildWithID ("presets"));
+    EXPECT_EQ (dynamic_cast<juce::Label&> (*presets.findChildWithID ("presetName")).getText(), "KESTREL");
+    EXPECT_EQ (presets.getCurrentPreset(), 0);
     EXPECT_NEAR (getParameter (processor, ParameterIDs::feedback), 0.5f, 1.0e-5f);
 }

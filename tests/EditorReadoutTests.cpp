@@ -1,4 +1,5 @@
 #include "EditorTestFixture.h"
+#include "processor/OutputDisplay.h"
 
 using namespace TestHelpers;
 
@@ -13,7 +14,7 @@ TEST (Readouts, ShowWholeNumbersInTheirUnits)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (PT2399EffectEditor::readoutText (c.id, c.value), c.text) << c.id << " at " << c.value;
+        EXPECT_EQ (ParameterControl::readoutText (c.id, c.value), c.text) << c.id << " at " << c.value;
 }
 
 TEST_F (EditorTest, WritesCaptionsAndValueLabels)
@@ -21,7 +22,6 @@ TEST_F (EditorTest, WritesCaptionsAndValueLabels)
     setParameter (processor, ParameterIDs::inputLevel, -12.0f);
     setParameter (processor, ParameterIDs::feedback, 1.5f);
     setParameter (processor, ParameterIDs::brightness, 37.0f);
-    editor->timerCallback();
 
     const struct { const char* id; const char* caption; const char* value; } cases[] {
         { "INPUT_LEVEL", "IN", "-inf dB" }, { "DRY_LEVEL", "DRY", "0 dB" }, { "RPIN6", "Delay (144 ms)", "" },
@@ -31,8 +31,8 @@ TEST_F (EditorTest, WritesCaptionsAndValueLabels)
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (control (c.id).captionLabel.getText(), c.caption) << c.id;
-        EXPECT_EQ (control (c.id).valueLabel.getText(), c.value) << c.id;
+        EXPECT_EQ (caption (c.id).getText(), c.caption) << c.id;
+        EXPECT_EQ (valueLabel (c.id).getText(), c.value) << c.id;
     }
 }
 
@@ -42,15 +42,15 @@ TEST_F (EditorTest, SnapsLevelSlidersToZeroNearby)
         { -0.5, 0.0f, "0 dB" }, { 0.8, 0.0f, "0 dB" }, { 0.9, 0.9f, "1 dB" }, { -6.4, -6.4f, "-6 dB" }, { -0.81, -0.81f, "-1 dB" },
     };
 
-    auto& in = control (ParameterIDs::inputLevel);
+    auto& in = slider (ParameterIDs::inputLevel);
 
     for (const auto& c : cases)
     {
-        in.slider.setValue (-20.0, juce::sendNotificationSync);
-        in.slider.setValue (c.moved, juce::sendNotificationSync);
+        in.setValue (-20.0, juce::sendNotificationSync);
+        in.setValue (c.moved, juce::sendNotificationSync);
 
         EXPECT_NEAR (getParameter (processor, ParameterIDs::inputLevel), c.held, 1.0e-4f) << c.moved;
-        EXPECT_EQ (in.valueLabel.getText(), c.text) << c.moved;
+        EXPECT_EQ (valueLabel (ParameterIDs::inputLevel).getText(), c.text) << c.moved;
     }
 }
 
@@ -75,36 +75,35 @@ TEST_F (EditorTest, TakesTypedValuesInTheReadoutUnits)
 
     for (const auto& c : cases)
     {
-        auto& target = control (c.id);
-        target.captionLabel.setText (c.typed, juce::sendNotificationSync);
+        auto& target = caption (c.id);
+        target.setText (c.typed, juce::sendNotificationSync);
 
         EXPECT_NEAR (getParameter (processor, c.id), c.expected, 0.006f) << c.id << " <- " << c.typed;
-        EXPECT_EQ (target.captionLabel.getText(), c.caption) << c.id << " <- " << c.typed;
+        EXPECT_EQ (target.getText(), c.caption) << c.id << " <- " << c.typed;
     }
 
     // A value that is not a number at all changes nothing.
     setParameter (processor, ParameterIDs::c6, 68.0f);
-    control (ParameterIDs::c6).captionLabel.setText (juce::String::repeatedString ("9", 400), juce::sendNotificationSync);
+    caption (ParameterIDs::c6).setText (juce::String::repeatedString ("9", 400), juce::sendNotificationSync);
     EXPECT_NEAR (getParameter (processor, ParameterIDs::c6), 68.0f, 1.0e-4f);
-    EXPECT_EQ (control (ParameterIDs::c6).captionLabel.getText(), "Demod (68 nF)");
+    EXPECT_EQ (caption (ParameterIDs::c6).getText(), "Demod (68 nF)");
 }
 
 TEST_F (EditorTest, LeavesACaptionAloneWhileItIsEdited)
 {
-    auto& delay = control (ParameterIDs::rpin6);
-    delay.captionLabel.showEditor();
+    auto& delay = caption (ParameterIDs::rpin6);
+    delay.showEditor();
 
-    if (! delay.captionLabel.isBeingEdited())
+    if (! delay.isBeingEdited())
         GTEST_SKIP() << "no text editor without a window";
 
     setParameter (processor, ParameterIDs::rpin6, 50.0f);
     setParameter (processor, ParameterIDs::feedback, 1.0f);
-    editor->timerCallback();
 
-    EXPECT_EQ (delay.captionLabel.getText(), "Delay (144 ms)");
-    EXPECT_EQ (control (ParameterIDs::feedback).captionLabel.getText(), "Feedback (100%)");
+    EXPECT_EQ (delay.getText(), "Delay (144 ms)");
+    EXPECT_EQ (caption (ParameterIDs::feedback).getText(), "Feedback (100%)");
 
-    delay.captionLabel.hideEditor (true);
+    delay.hideEditor (true);
     EXPECT_NEAR (getParameter (processor, ParameterIDs::rpin6), 50.0f, 1.0e-4f);
 }
 
@@ -117,7 +116,7 @@ TEST (ScopeRows, SortValuesIntoFiveRows)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (PT2399EffectEditor::scopeRowFor (c.value), c.row) << c.value;
+        EXPECT_EQ (OutputDisplay::rowFor (c.value), c.row) << c.value;
 }
 
 TEST_F (EditorTest, ScrollsTheNewestOutputLevelIn)
@@ -126,39 +125,47 @@ TEST_F (EditorTest, ScrollsTheNewestOutputLevelIn)
     setParameter (processor, ParameterIDs::wetLevel, -96.0f);
     processor.prepareToPlay (48000.0, 480);
 
+    auto& dots = part<DotDisplay> ("dots");
     const struct { float input; int row; } steps[] { { 0.2f / 15.0f, 2 }, { -1.0f / 15.0f, 3 }, { -0.14f, 4 }, { 0.2f, 0 } };
 
     for (size_t i = 0; i < std::size (steps); ++i)
     {
         processConstant (steps[i].input);
-        editor->timerCallback();
+        EXPECT_TRUE (dots.showNewest());
 
         for (size_t j = 0; j <= i; ++j)
-            EXPECT_EQ (editor->scopeLevels[19 - i + j], steps[j].row);
+            EXPECT_EQ (dots.getRows()[19 - i + j], steps[j].row);
     }
 
     // A tick without new audio changes nothing; several values in one tick make one column.
-    const auto before = editor->scopeLevels;
-    editor->timerCallback();
-    EXPECT_EQ (editor->scopeLevels, before);
+    const auto before = dots.getRows();
+    EXPECT_FALSE (dots.showNewest());
+    EXPECT_EQ (dots.getRows(), before);
 
     processConstant (0.0f, 240);
     processConstant (-0.14f, 240);
-    editor->timerCallback();
-    EXPECT_EQ (editor->scopeLevels[19], 4);
-    EXPECT_EQ (editor->scopeLevels[18], 0);
+    dots.showNewest();
+    EXPECT_EQ (dots.getRows()[19], 4);
+    EXPECT_EQ (dots.getRows()[18], 0);
 }
 
 TEST_F (EditorTest, ShowsTheLoadAsAWholePercentage)
 {
-    EXPECT_EQ (editor->cpuLabel.getText(), "");
+    auto& cpu = part<CpuLoadLabel> ("cpu");
+    EXPECT_EQ (cpu.getText(), "");
 
-    const struct { float load; const char* text; } cases[] { { 2.5f, "CPU: 3%" }, { 0.49f, "CPU: 0%" }, { 117.6f, "CPU: 118%" } };
+    // A meter that has folded in blocks of these loads, starting from 0 %.
+    const struct { double load; const char* text; } cases[] { { 25.0, "CPU: 3%" }, { 4.9, "CPU: 0%" }, { 1176.0, "CPU: 118%" } };
 
     for (const auto& c : cases)
     {
-        processor.cpuLoad = c.load;
-        editor->timerCallback();
-        EXPECT_EQ (editor->cpuLabel.getText(), c.text);
+        LoadMeter meter;
+        meter.fold (c.load / 100.0, 1.0);
+        CpuLoadLabel label (meter);
+        label.showLoad();
+        EXPECT_EQ (label.getText(), c.text) << c.load;
     }
+
+    cpu.showLoad();
+    EXPECT_EQ (cpu.getText(), "CPU: 0%");
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "PluginEditor.h"
 #include "TestHelpers.h"
+#include "editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
-/** A processor with its editor open, as the host shows it. */
+/** A processor with its editor open, as the host shows it. The editor's parts are found by their
+    component IDs, as accessibility tools find them. */
 class EditorTest : public ::testing::Test
 {
 protected:
@@ -20,16 +21,27 @@ protected:
         editor.reset();
     }
 
-    ParameterControl& control (const char* parameterID)
+    /** The part of the editor with this component ID, at any depth. */
+    template <typename ComponentType = juce::Component>
+    ComponentType& part (const juce::String& id)
     {
-        for (auto& c : editor->parameterControls)
-            if (c->parameterID == parameterID)
-                return *c;
+        if (auto* found = dynamic_cast<ComponentType*> (find (*editor, id)))
+            return *found;
 
-        throw std::runtime_error (std::string ("no control for ") + parameterID);
+        throw std::runtime_error ("no part " + id.toStdString() + " of that type");
     }
 
-    /** Runs one block of constant input through the processor, for the editor's timer to pick up. */
+    juce::Slider& slider (const juce::String& parameterID)    { return part<juce::Slider> (parameterID); }
+    juce::Label& caption (const juce::String& parameterID)    { return part<juce::Label> (parameterID + ".caption"); }
+    juce::Label& valueLabel (const juce::String& parameterID) { return part<juce::Label> (parameterID + ".value"); }
+
+    /** Where a part lies in the editor's coordinates. */
+    juce::Rectangle<int> boundsInEditor (juce::Component& component)
+    {
+        return editor->getLocalArea (component.getParentComponent(), component.getBoundsInParent());
+    }
+
+    /** Runs one block of constant input through the processor, for the editor's timers to pick up. */
     void processConstant (float value, int numSamples = 480)
     {
         juce::AudioBuffer<float> buffer (2, numSamples);
@@ -41,4 +53,19 @@ protected:
 
     PT2399EffectDSMProcessor processor;
     std::unique_ptr<PT2399EffectEditor> editor;
+
+private:
+    static juce::Component* find (juce::Component& parent, const juce::String& id)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getComponentID() == id)
+                return child;
+
+            if (auto* found = find (*child, id))
+                return found;
+        }
+
+        return nullptr;
+    }
 };

@@ -1,5 +1,5 @@
-#include "PT2399DSMChannel.h"
-#include "PluginProcessor.h"
+#include "engine/PT2399DSMChannel.h"
+#include "processor/PluginProcessor.h"
 #include "TestHelpers.h"
 #include "reference/LiteralPT2399Channel.h"
 

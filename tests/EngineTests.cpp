@@ -1,4 +1,4 @@
-#include "PT2399DSMChannel.h"
+#include "engine/PT2399DSMChannel.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "EmbeddedResources.h"
-#include "FilmStrip.h"
-#include "PluginEditor.h"
+#include "editor/EmbeddedResources.h"
+#include "editor/FilmStrip.h"
+#include "editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,8 @@ TEST (FilmStripFrames, ChoosesTheNearestFrame)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (FilmStrip::frameIndex (c.proportion, c.numFrames), c.expected) << c.proportion << " of " << c.numFrames;
+        EXPECT_EQ (FilmStrip (blankCanvas (4, 4 * c.numFrames), c.numFrames).frameFor (c.proportion), c.expected)
+            << c.proportion << " of " << c.numFrames;
 }
 
 TEST (FilmStripFrames, DerivesFrameCountsFromTheStrips)
@@ -124,8 +125,8 @@ TEST (FilmStripFrames, DerivesFrameCountsFromTheStrips)
     {
         Editor::FilmStripLookAndFeel lookAndFeel;
         lookAndFeel.setFilmStrip (k.width > 0 ? blankCanvas (k.width, k.height) : juce::Image());
-        EXPECT_EQ (lookAndFeel.numFrames, k.frames) << k.width << " x " << k.height;
-        EXPECT_EQ (lookAndFeel.frameSize, k.frameSize) << k.width << " x " << k.height;
+        EXPECT_EQ (lookAndFeel.getFilmStrip().getNumFrames(), k.frames) << k.width << " x " << k.height;
+        EXPECT_EQ (lookAndFeel.getFilmStrip().getFrameHeight(), k.frameSize) << k.width << " x " << k.height;
     }
 
     const struct { int width, height, frames, frameHeight; } sliders[] { { 24, 11122, 67, 166 }, { 10, 670, 67, 10 }, { 0, 0, 0, 0 } };
@@ -134,9 +135,9 @@ TEST (FilmStripFrames, DerivesFrameCountsFromTheStrips)
     {
         Editor::FilmStripSliderLookAndFeel lookAndFeel;
         lookAndFeel.setFilmStrip (s.width > 0 ? blankCanvas (s.width, s.height) : juce::Image(), blankCanvas (12, 153));
-        EXPECT_EQ (lookAndFeel.numFrames, s.frames) << s.height;
-        EXPECT_EQ (lookAndFeel.frameHeight, s.frameHeight) << s.height;
-        EXPECT_TRUE (lookAndFeel.trackImage.isValid());
+        EXPECT_EQ (lookAndFeel.getFilmStrip().getNumFrames(), s.frames) << s.height;
+        EXPECT_EQ (lookAndFeel.getFilmStrip().getFrameHeight(), s.frameHeight) << s.height;
+        EXPECT_TRUE (lookAndFeel.getTrackImage().isValid());
     }
 
     const struct { int width, height, frames, frameHeight; } buttons[] { { 64, 66, 2, 33 }, { 10, 7, 2, 3 }, { 0, 0, 0, 0 } };
@@ -145,8 +146,8 @@ TEST (FilmStripFrames, DerivesFrameCountsFromTheStrips)
     {
         Editor::FilmStripToggleButtonLookAndFeel lookAndFeel;
         lookAndFeel.setFilmStrip (b.width > 0 ? blankCanvas (b.width, b.height) : juce::Image());
-        EXPECT_EQ (lookAndFeel.numFrames, b.frames) << b.height;
-        EXPECT_EQ (lookAndFeel.frameHeight, b.frameHeight) << b.height;
+        EXPECT_EQ (lookAndFeel.getFilmStrip().getNumFrames(), b.frames) << b.height;
+        EXPECT_EQ (lookAndFeel.getFilmStrip().getFrameHeight(), b.frameHeight) << b.height;
     }
 }
 
@@ -264,7 +265,7 @@ TEST (FilmStripRangeArc, MarksTheEndsAndTheCapacitorDefault)
     // See-through frames, so that only the arc and its ticks show.
     Editor::FilmStripLookAndFeel smallKnobs, bigKnobs;
     smallKnobs.setFilmStrip (blankCanvas (64, 64 * 129));
-    smallKnobs.drawRangeArc = true;
+    smallKnobs.setDrawsRangeArc (true);
     bigKnobs.setFilmStrip (blankCanvas (222, 222 * 129));
 
     const struct { const char* componentID; Editor::FilmStripLookAndFeel& lookAndFeel; int ticks; } cases[] {
@@ -313,8 +314,8 @@ TEST (UIFontLookAndFeel, UsesTheEmbeddedTypefaceAtItsHeights)
     EXPECT_EQ (lookAndFeel.getTextButtonFont (button, 22), stock.getTextButtonFont (button, 22));
     EXPECT_EQ (lookAndFeel.getComboBoxFont (box), stock.getComboBoxFont (box));
 
-    lookAndFeel.typeface = EmbeddedResources::loadTypeface();
-    ASSERT_NE (lookAndFeel.typeface, nullptr);
+    lookAndFeel.setTypeface (EmbeddedResources::loadTypeface());
+    ASSERT_NE (lookAndFeel.getTypeface(), nullptr);
 
     const struct { juce::Font font; float height; } cases[] {
         { lookAndFeel.getLabelFont (label), 13.0f },

@@ -62,10 +62,10 @@ TEST (ProcessorShell, StartsFromItsConstructionValues)
     std::unique_ptr<juce::AudioProcessor> created (createPluginFilter());
     auto& processor = dynamic_cast<PT2399EffectDSMProcessor&> (*created);
 
-    EXPECT_EQ (processor.getCurrentOversampleIndex(), 4);
-    EXPECT_EQ (processor.getEngine (0).getOversamplingFactor(), 16);
-    EXPECT_EQ (processor.getEngine (1).getOversamplingFactor(), 16);
-    EXPECT_EQ (processor.getEngineSampleRate(), 48000.0);
+    EXPECT_EQ (processor.getEngineSetup().oversampleIndex, 4);
+    EXPECT_EQ (processor.getEngineSetup().engines[0].oversamplingFactor, 16);
+    EXPECT_EQ (processor.getEngineSetup().engines[1].oversamplingFactor, 16);
+    EXPECT_EQ (processor.getEngineSetup().sampleRate, 48000.0);
     EXPECT_EQ (processor.cpuLoad.load(), 0.0f);
 
     float value = 0.0f;

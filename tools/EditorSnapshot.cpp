@@ -2,7 +2,7 @@
 //
 //   kestrel-snapshot OUTPUT.png
 
-#include "PluginEditor.h"
+#include "editor/PluginEditor.h"
 
 #include <iostream>
 
@@ -22,7 +22,11 @@ int main (int argc, char* argv[])
 
     {
         PT2399EffectEditor editor (processor);
-        editor.timerCallback();
+
+        // As the editor looks after its first timer tick.
+        if (auto* cpu = dynamic_cast<CpuLoadLabel*> (editor.findChildWithID ("cpu")))
+            cpu->showLoad();
+
         snapshot = editor.createComponentSnapshot (editor.getLocalBounds());
     }
 

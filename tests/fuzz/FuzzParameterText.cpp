@@ -2,7 +2,7 @@
 // typed: every text gives a position inside the travel, and that position a text again.
 
 #include "FuzzSupport.h"
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <cmath>
 

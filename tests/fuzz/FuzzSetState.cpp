@@ -2,7 +2,7 @@
 // one that is leaves every parameter finite and in range, and the processor runs on.
 
 #include "FuzzSupport.h"
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "ProcessorSettings.h"
 
-#include "FactoryPresets.h"
+#include "processor/FactoryPresets.h"
 #include "RenderError.h"
 #include "ValueText.h"
 

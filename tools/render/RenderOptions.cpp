@@ -1,7 +1,7 @@
 #include "RenderOptions.h"
 
-#include "FactoryPresets.h"
-#include "Parameters.h"
+#include "processor/FactoryPresets.h"
+#include "processor/Parameters.h"
 #include "RenderError.h"
 
 #include <algorithm>

@@ -25,18 +25,20 @@ void PT2399DSMChannel::designLowPass (juce::dsp::IIR::Filter<float>& filter, flo
 
 void PT2399DSMChannel::updateOutputFilter()
 {
-    designLowPass (outputFilter, toneCutoffHz, 0.707f);
+    designLowPass (outputFilter, toneCutoffHz, PT2399Model::outputFilterQ);
 }
 
 void PT2399DSMChannel::updateClock()
 {
-    const auto t = delayMillisecondsFor (rpin6);
-    clockHz = 683.21 / (double) t * 1000000.0 / 15.5 * oversamplingFactor;
+    using namespace PT2399Model;
 
-    const auto u = (t - 31.0f) / 315.0f;
-    modulatorGain = 0.68f - u * 0.08f;
-    feedbackNormalisation = 1.0f / std::max (modulatorGain, 0.06f);
-    drive = boostOff ? u * 2.0f + 1.0f : u * 0.9f + 0.5f;
+    const auto t = delayMillisecondsFor (rpin6);
+    clockHz = clockConstant / (double) t * 1000000.0 / clockDivisor * oversamplingFactor;
+
+    const auto u = (t - shortestDelayMs) / delayRangeMs;
+    modulatorGain = modulatorGainAtShortest - u * modulatorGainFall;
+    feedbackNormalisation = 1.0f / std::max (modulatorGain, smallestModulatorGain);
+    drive = boostOff ? u * driveSlope + driveAtShortest : u * boostedDriveSlope + boostedDriveAtShortest;
 
     updateOutputFilter();
 }
@@ -72,11 +74,11 @@ void PT2399DSMChannel::prepare (double newSampleRate)
     sampleRate = newSampleRate;
 
     // The input filters follow the brightness only here, as on a fresh design.
-    designLowPass (preFilter, toneCutoffHz, 0.9f);
+    designLowPass (preFilter, toneCutoffHz, PT2399Model::inputFilterQ);
     preSmootherCoefficient = 1.0f - std::exp (toneCutoffHz * -6.2831855f / (float) sampleRate);
-    dcBlockerCoefficient = 1.0f - 62.831856f / (float) sampleRate;
+    dcBlockerCoefficient = 1.0f - PT2399Model::dcBlockerPoleScale / (float) sampleRate;
 
-    delayLengthBits = oversamplingFactor * bitsPerFactor;
+    delayLengthBits = oversamplingFactor * PT2399Model::bitsPerFactor;
     delayMemory.assign ((size_t) (delayLengthBits + 31) / 32, 0u);
 
     updateClock();
@@ -101,21 +103,22 @@ void PT2399DSMChannel::prepare (double newSampleRate)
 void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6,
                                       float newFeedback, float newC3, float newC6)
 {
+    using namespace PT2399Model;
+
     const auto b = std::clamp (brightness, 0.0f, 1.0f);
-    toneCutoffHz = std::pow (2.0f, b) * 7000.0f;
-    demodCornerConstant = std::pow (1.1363636f, b) * 220000.0f;
+    toneCutoffHz = std::pow (2.0f, b) * toneCornerHz;
+    demodCornerConstant = std::pow (demodBrightening, b) * demodCornerHzTimesNanofarads;
     boostOff = ! boost;
 
-    feedbackHpfHz = std::clamp (newFeedbackHpfHz, 10.0f, 440.0f);
+    feedbackHpfHz = std::clamp (newFeedbackHpfHz, minFeedbackHpfHz, maxFeedbackHpfHz);
     updateFeedbackHpfCoefficient();
 
-    rpin6 = std::clamp (newRpin6, 0.5f, 100.0f);
-    feedback = std::clamp (newFeedback, 0.0f, 2.0f);
+    rpin6 = std::clamp (newRpin6, minRpin6, maxRpin6);
+    feedback = std::clamp (newFeedback, 0.0f, maxFeedback);
 
-    // The capacitors' range reaches 200 nF, but the circuit model stops at 150.
-    c3 = std::clamp (newC3, 22.0f, 150.0f);
-    integratorGain = 100.0f / c3;
-    c6 = std::clamp (newC6, 22.0f, 150.0f);
+    c3 = std::clamp (newC3, minCapacitorNf, maxCapacitorNf);
+    integratorGain = referenceC3Nf / c3;
+    c6 = std::clamp (newC6, minCapacitorNf, maxCapacitorNf);
 
     updateClock();
     updateDemodCoefficient();
@@ -136,7 +139,7 @@ float PT2399DSMChannel::beginSample (float input)
         preSmootherState = 0.0f;
     }
 
-    const auto k = std::max (drive, 0.001f);
+    const auto k = std::max (drive, PT2399Model::smallestDrive);
     const auto driven = std::tanh (preSmootherState * k) / k;
 
     clockPhase += clockHz / sampleRate;

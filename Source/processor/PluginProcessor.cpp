@@ -1,17 +1,20 @@
 #include "PluginProcessor.h"
 
-#include "PluginEditor.h"
+#include "OutputDisplay.h"
+#include "editor/PluginEditor.h"
 
 #include <chrono>
 
 namespace
 {
-    constexpr uint32_t scopeIndexMask = PT2399EffectDSMProcessor::scopeFifoSize - 1;
-
+    /** A NaN or infinity would stay in every filter and integrator it reached, silencing the echo
+        for good; where one enters, or a huge input overflows a gain, it is taken as silence. */
     inline float finiteOrSilence (float x) noexcept
     {
         return std::isfinite (x) ? x : 0.0f;
     }
+
+    using ParameterCurves::gainForLevel;
 }
 
 //==============================================================================
@@ -40,22 +43,22 @@ PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
 
 PT2399EffectDSMProcessor::~PT2399EffectDSMProcessor() = default;
 
+juce::AudioProcessorValueTreeState::ParameterLayout PT2399EffectDSMProcessor::createParameterLayout()
+{
+    return KestrelParameters::createLayout();
+}
+
+PT2399EffectDSMProcessor::EngineSetup PT2399EffectDSMProcessor::getEngineSetup() const noexcept
+{
+    const auto engine = [this] (size_t i) -> EngineSetup::Engine
+    {
+        return { dsmChannels[i]->getOversamplingFactor(), dsmChannels[i]->getDelayLengthBits() };
+    };
+
+    return { currentOversampleIndex, sampleRate, { engine (0), engine (1) } };
+}
+
 //==============================================================================
-float PT2399EffectDSMProcessor::levelToGain (float decibels)
-{
-    return decibels > silenceDecibels ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
-}
-
-float PT2399EffectDSMProcessor::smoothedLoad (float previousLoad, double elapsedSeconds, double blockSeconds)
-{
-    // Without a known block duration there is nothing to compare with.
-    if (! (blockSeconds > 0.0))
-        return previousLoad;
-
-    const auto load = (float) (elapsedSeconds / blockSeconds * 100.0);
-    return load * 0.1f + previousLoad * 0.9f;
-}
-
 void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
     sampleRate = newSampleRate;
@@ -76,9 +79,9 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
         gain.setCurrentAndTargetValue (value);
     };
 
-    resetGain (inputGain, 0.2, levelToGain (inputLevelParam.load()));
-    resetGain (dryGain, 0.2, levelToGain (dryLevelParam.load()));
-    resetGain (wetGain, 0.2, levelToGain (wetLevelParam.load()));
+    resetGain (inputGain, 0.2, gainForLevel (inputLevelParam.load()));
+    resetGain (dryGain, 0.2, gainForLevel (dryLevelParam.load()));
+    resetGain (wetGain, 0.2, gainForLevel (wetLevelParam.load()));
     resetGain (passthroughMix, 0.1, passthroughParam.load() >= 0.5f ? 1.0f : 0.0f);
 
     // At least one sample, so that every block can be processed in pieces that fit.
@@ -86,16 +89,34 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
     if (dryBuffer.getNumChannels() != 2 || dryBuffer.getNumSamples() != dryLength)
         dryBuffer.setSize (2, dryLength);
 
+    // One display value per millisecond of audio.
     scopeCounter = 0.0;
     scopeInterval = juce::jmax (sampleRate * 0.02 / 20.0, 1.0);
-    scopeWriteIndex = 0;
-    scopeReadIndex = 0;
+    scopeRing.clear();
 
     blockDurationSeconds = samplesPerBlock / sampleRate;
 }
 
 void PT2399EffectDSMProcessor::releaseResources()
 {
+}
+
+//==============================================================================
+PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters()
+{
+    inputGain.setTargetValue (gainForLevel (inputLevelParam.load()));
+    dryGain.setTargetValue (gainForLevel (dryLevelParam.load()));
+    wetGain.setTargetValue (gainForLevel (wetLevelParam.load()));
+    passthroughMix.setTargetValue (passthroughParam.load() >= 0.5f ? 1.0f : 0.0f);
+
+    return { juce::jlimit (0.0f, 1.0f, brightnessParam.load() * 0.01f),
+             feedbackHpfParam.load(),
+             rpin6Param.load(),
+             feedbackParam.load(),
+             c3Param.load(),
+             c6Param.load(),
+             boostActivatedParam.load() >= 0.5f,
+             (int) oversampleParam.load() };
 }
 
 void PT2399EffectDSMProcessor::rebuildEngines (int oversampleIndex)
@@ -117,26 +138,14 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = juce::jmin (buffer.getNumChannels(), 2);
+    const auto settings = readParameters();
 
-    inputGain.setTargetValue (levelToGain (inputLevelParam.load()));
-    dryGain.setTargetValue (levelToGain (dryLevelParam.load()));
-    wetGain.setTargetValue (levelToGain (wetLevelParam.load()));
-    passthroughMix.setTargetValue (passthroughParam.load() >= 0.5f ? 1.0f : 0.0f);
-
-    const auto rpin6 = rpin6Param.load();
-    const auto feedbackHpf = feedbackHpfParam.load();
-    const auto feedback = feedbackParam.load();
-    const auto c3 = c3Param.load();
-    const auto c6 = c6Param.load();
-    const auto brightness = juce::jlimit (0.0f, 1.0f, brightnessParam.load() * 0.01f);
-    const auto boost = boostActivatedParam.load() >= 0.5f;
-    const auto oversampleIndex = (int) oversampleParam.load();
-
-    if (oversampleIndex != currentOversampleIndex)
-        rebuildEngines (oversampleIndex);
+    if (settings.oversampleIndex != currentOversampleIndex)
+        rebuildEngines (settings.oversampleIndex);
 
     for (int channel = 0; channel < numChannels; ++channel)
-        dsmChannels[(size_t) channel]->setParameters (brightness, boost, feedbackHpf, rpin6, feedback, c3, c6);
+        dsmChannels[(size_t) channel]->setParameters (settings.brightness, settings.boost, settings.feedbackHpf,
+                                                      settings.rpin6, settings.feedback, settings.c3, settings.c6);
 
     // A block longer than announced goes through in pieces that fit dryBuffer; the result is the
     // same as in one piece. Before the first prepareToPlay there is nothing to process with.
@@ -145,8 +154,8 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (int start = 0; sectionLength > 0 && start < numSamples; start += sectionLength)
         processSection (buffer, numChannels, start, juce::jmin (sectionLength, numSamples - start));
 
-    const auto elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - startTime);
-    cpuLoad.store (smoothedLoad (cpuLoad.load(), elapsed.count(), blockDurationSeconds));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - startTime;
+    cpuLoad.fold (elapsed.count(), blockDurationSeconds);
 }
 
 void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length)
@@ -160,34 +169,48 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
         dry[(size_t) channel] = dryBuffer.getWritePointer (channel);
     }
 
+    applyInputGain (wet.data(), dry.data(), numChannels, length);
+    runEngines (wet.data(), numChannels, length);
+    compressWet (wet.data(), numChannels, length);
+    mixDryAndWet (wet.data(), dry.data(), numChannels, length);
+    feedDisplay (wet.data(), numChannels, length);
+}
+
+/** Keeps the raw input as the dry signal and scales the wet one by the smoothed input gain. */
+void PT2399EffectDSMProcessor::applyInputGain (float* const* wet, float* const* dry, int numChannels, int length)
+{
     for (int i = 0; i < length; ++i)
     {
         const auto gain = inputGain.getNextValue();
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
-            // A NaN or infinity from the host would stay in every filter and integrator it reached,
-            // silencing the echo for good; it is taken as silence instead.
-            const auto x = finiteOrSilence (wet[(size_t) channel][i]);
-            dry[(size_t) channel][i] = x;
-            wet[(size_t) channel][i] = x * gain;
+            const auto x = finiteOrSilence (wet[channel][i]);
+            dry[channel][i] = x;
+            wet[channel][i] = x * gain;
         }
     }
+}
 
+void PT2399EffectDSMProcessor::runEngines (float* const* wet, int numChannels, int length)
+{
     // Both engines in one pass where there are two: same samples, half the waiting.
     if (numChannels == 2)
         PT2399DSMChannel::processPair (*dsmChannels[0], wet[0], *dsmChannels[1], wet[1], length);
     else if (numChannels == 1)
         dsmChannels[0]->process (wet[0], length);
+}
 
+void PT2399EffectDSMProcessor::compressWet (float* const* wet, int numChannels, int length)
+{
     for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto* samples = wet[(size_t) channel];
-
         for (int i = 0; i < length; ++i)
-            samples[i] = wetCompressor.processSample (channel, samples[i]);
-    }
+            wet[channel][i] = wetCompressor.processSample (channel, wet[channel][i]);
+}
 
+/** Dry and wet at their smoothed gains, crossfaded to the raw input by the passthrough amount. */
+void PT2399EffectDSMProcessor::mixDryAndWet (float* const* wet, const float* const* dry, int numChannels, int length)
+{
     for (int i = 0; i < length; ++i)
     {
         const auto d = dryGain.getNextValue();
@@ -196,15 +219,17 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
-            const auto x = dry[(size_t) channel][i];
-            const auto y = wet[(size_t) channel][i];
+            const auto x = dry[channel][i];
+            const auto y = wet[channel][i];
             const auto mixed = x * d + w * y;
-
-            // Only a finite input near the float limit, raised by the dry gain, can overflow here.
-            wet[(size_t) channel][i] = finiteOrSilence ((x - mixed) * p + mixed);
+            wet[channel][i] = finiteOrSilence ((x - mixed) * p + mixed);
         }
     }
+}
 
+/** One display value per millisecond: the mean of the channels' output. */
+void PT2399EffectDSMProcessor::feedDisplay (const float* const* output, int numChannels, int length)
+{
     if (numChannels == 0)
         return;
 
@@ -213,7 +238,7 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
         auto sum = 0.0f;
 
         for (int channel = 0; channel < numChannels; ++channel)
-            sum += wet[(size_t) channel][i];
+            sum += output[channel][i];
 
         const auto mean = sum / (float) numChannels;
         scopeCounter += 1.0;
@@ -221,36 +246,9 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
         while (scopeCounter >= scopeInterval)
         {
             scopeCounter -= scopeInterval;
-            pushScopeValue (juce::jlimit (-2.5f, 2.5f, mean * 2.5f * 6.0f));
+            scopeRing.push (OutputDisplay::valueFor (mean));
         }
     }
-}
-
-//==============================================================================
-void PT2399EffectDSMProcessor::pushScopeValue (float value)
-{
-    const auto write = scopeWriteIndex.load (std::memory_order_relaxed);
-    const auto next = (write + 1) & scopeIndexMask;
-    auto read = scopeReadIndex.load (std::memory_order_acquire);
-
-    // Full: drop the oldest value so that the ring always holds the newest ones.
-    if (next == read)
-        scopeReadIndex.store ((read + 1) & scopeIndexMask, std::memory_order_release);
-
-    scopeFifo[write] = value;
-    scopeWriteIndex.store (next, std::memory_order_release);
-}
-
-bool PT2399EffectDSMProcessor::popScopeValue (float& value)
-{
-    const auto read = scopeReadIndex.load (std::memory_order_relaxed);
-
-    if (read == scopeWriteIndex.load (std::memory_order_acquire))
-        return false;
-
-    value = scopeFifo[read];
-    scopeReadIndex.store ((read + 1) & scopeIndexMask, std::memory_order_release);
-    return true;
 }
 
 //==============================================================================

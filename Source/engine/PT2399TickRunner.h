@@ -11,12 +11,13 @@
 namespace TickLoop
 {
     using namespace EngineLanes;
+    using namespace PT2399Model;
 
-    constexpr float comparatorLevel = 0.7f;
     constexpr int maxTicksPerChunk = 128;
 
+    // A bit read back from the line becomes +-comparatorLevel by setting the sign of -comparatorLevel.
     constexpr uint32_t signBit = 0x80000000u;
-    const LaneWords minusLevelBits { 0xbf333333u, 0xbf333333u, 0xbf333333u, 0xbf333333u };   // -0.7f
+    const LaneWords minusLevelBits = (LaneWords) Lanes { -comparatorLevel, -comparatorLevel, -comparatorLevel, -comparatorLevel };
 
     inline float clampToUnit (float x) noexcept
     {
@@ -158,8 +159,8 @@ namespace TickLoop
                     const auto weight = load (weights.data() + 2 * j);
                     const Lanes dither { noise[(size_t) j], noise[(size_t) j], noise[(size_t) j + 1], noise[(size_t) j + 1] };
                     const auto in = (lineStep * weight + lineStart) * gain;
-                    store (ifLow.data() + 2 * j, (dither + (in + comparatorLevel)) * 0.8f * integratorGain);
-                    store (ifHigh.data() + 2 * j, (dither + (in - comparatorLevel)) * 0.8f * integratorGain);
+                    store (ifLow.data() + 2 * j, (dither + (in + comparatorLevel)) * integratorInputScale * integratorGain);
+                    store (ifHigh.data() + 2 * j, (dither + (in - comparatorLevel)) * integratorInputScale * integratorGain);
                 }
             }
         };
@@ -240,10 +241,10 @@ namespace TickLoop
                     const auto fromHigh = loadPair (highInput + 2 * t);
 
                     // Both outcomes of the previous decision, then the one that happened.
-                    const auto i1Low = (fromLow + integrator1) * 0.9995f;
-                    const auto i1High = (fromHigh + integrator1) * 0.9995f;
-                    const auto i2Low = (i1Low * 0.4f + integrator2) * 0.999f;
-                    const auto i2High = (i1High * 0.4f + integrator2) * 0.999f;
+                    const auto i1Low = (fromLow + integrator1) * firstIntegratorLeak;
+                    const auto i1High = (fromHigh + integrator1) * firstIntegratorLeak;
+                    const auto i2Low = (i1Low * secondIntegratorGain + integrator2) * secondIntegratorLeak;
+                    const auto i2High = (i1High * secondIntegratorGain + integrator2) * secondIntegratorLeak;
                     integrator1 = select (high, i1High, i1Low);
                     integrator2 = select (high, i2High, i2Low);
                     high = integrator2 >= 0.0f;

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "PT2399DSMChannel.h"
+#include "LoadMeter.h"
 #include "ParameterReader.h"
 #include "Parameters.h"
+#include "ScopeRing.h"
+#include "engine/PT2399DSMChannel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <atomic>
 #include <memory>
 
 /** KESTREL's processor: two PT2399 engines, one per channel, between a smoothed input gain and a
@@ -51,31 +52,51 @@ public:
 
     //==============================================================================
     /** Takes the oldest value of the output-level stream; false when there is none. Editor side only. */
-    bool popScopeValue (float& value);
+    bool popScopeValue (float& value) noexcept   { return scopeRing.pop (value); }
 
-    /** Folds one block's processing time into the smoothed load, in percent of the block's duration. */
-    static float smoothedLoad (float previousLoad, double elapsedSeconds, double blockSeconds);
+    /** What the engines are built and prepared for, for diagnostics. */
+    struct EngineSetup
+    {
+        struct Engine
+        {
+            int oversamplingFactor;
+            int delayLengthBits;   // 0 until prepared
+        };
 
-    /** Level in dB to gain; -96 dB and below is silence. */
-    static float levelToGain (float decibels);
+        int oversampleIndex;
+        double sampleRate;
+        std::array<Engine, 2> engines;
+    };
 
-    int getCurrentOversampleIndex() const noexcept                  { return currentOversampleIndex; }
-    const PT2399DSMChannel& getEngine (int channel) const noexcept  { return *dsmChannels[(size_t) channel]; }
-    double getEngineSampleRate() const noexcept                     { return sampleRate; }
+    EngineSetup getEngineSetup() const noexcept;
 
     static constexpr std::array<int, 6> oversamplingFactors { 1, 2, 4, 8, 16, 32 };
     static constexpr int defaultOversampleIndex = 4;
-    static constexpr uint32_t scopeFifoSize = 2048;
 
     juce::AudioProcessorValueTreeState parameters;
 
-    /** Smoothed processing load in percent, written by the audio thread. */
-    std::atomic<float> cpuLoad { 0.0f };
+    /** Smoothed processing load in percent, folded in by the audio thread. */
+    LoadMeter cpuLoad;
 
 private:
+    /** One block's parameter values, each read once. */
+    struct BlockSettings
+    {
+        float brightness, feedbackHpf, rpin6, feedback, c3, c6;
+        bool boost;
+        int oversampleIndex;
+    };
+
+    BlockSettings readParameters();
     void rebuildEngines (int oversampleIndex);
+
+    // The stages of a piece of a block, in order.
     void processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length);
-    void pushScopeValue (float value);
+    void applyInputGain (float* const* wet, float* const* dry, int numChannels, int length);
+    void runEngines (float* const* wet, int numChannels, int length);
+    void compressWet (float* const* wet, int numChannels, int length);
+    void mixDryAndWet (float* const* wet, const float* const* dry, int numChannels, int length);
+    void feedDisplay (const float* const* output, int numChannels, int length);
 
     std::array<std::unique_ptr<PT2399DSMChannel>, 2> dsmChannels;
     juce::dsp::Compressor<float> wetCompressor;
@@ -100,9 +121,7 @@ private:
     juce::SmoothedValue<float> inputGain, dryGain, wetGain, passthroughMix;
     double scopeInterval = 1.0;
     double scopeCounter = 0.0;
-    std::array<float, scopeFifoSize> scopeFifo {};
-    std::atomic<uint32_t> scopeWriteIndex { 0 };
-    std::atomic<uint32_t> scopeReadIndex { 0 };
+    ScopeRing scopeRing;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PT2399EffectDSMProcessor)
 };

@@ -1,6 +1,6 @@
 #include "Parameters.h"
 
-#include "PT2399DSMChannel.h"
+#include "engine/PT2399DSMChannel.h"
 #include "PluginProcessor.h"
 
 #include <cmath>
@@ -9,6 +9,11 @@
 //==============================================================================
 namespace ParameterCurves
 {
+    float gainForLevel (float decibels)
+    {
+        return decibels > silenceDecibels ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+    }
+
     float levelFromNormalised (float proportion)
     {
         if (proportion < 0.0f)
@@ -30,8 +35,8 @@ namespace ParameterCurves
 
         const auto w = std::min (decibels, 12.0f);
 
-        // Everything from just above -95.95 dB up to -12 dB lands on the off position.
-        if (w <= -95.95f)  return 0.0f;
+        // Everything from just above the off level up to -12 dB lands on the off stretch's top end.
+        if (w <= (float) offLevelDecibels)  return 0.0f;
         if (w <= -12.0f)   return 0.05f;
         if (w < 0.0f)      return (w + 12.0f) / 12.0f * 0.4f + 0.05f;
         if (w <= 0.0f)     return 0.5f;
@@ -91,7 +96,7 @@ namespace ParameterText
 
     float delayFromText (const juce::String& text)
     {
-        return (unitFromText (text, " ms") - 29.7f) / 11.46f;
+        return PT2399DSMChannel::rpin6ForDelay (unitFromText (text, " ms"));
     }
 
     juce::String unitToText (float value, int decimals, const juce::String& unit)
@@ -144,6 +149,15 @@ namespace
                                       .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::levelFromText (t); }));
     }
 
+    /** "1x" to "32x", in the order of the processor's table of factors. */
+    juce::StringArray oversamplingChoices()
+    {
+        juce::StringArray choices;
+        for (const auto factor : PT2399EffectDSMProcessor::oversamplingFactors)
+            choices.add (juce::String (factor) + "x");
+        return choices;
+    }
+
     Attributes unitAttributes (const juce::String& unit, int decimals)
     {
         return Attributes().withStringFromValueFunction ([unit, decimals] (float v, int) { return ParameterText::unitToText (v, decimals, unit); })
@@ -151,7 +165,7 @@ namespace
     }
 }
 
-juce::AudioProcessorValueTreeState::ParameterLayout PT2399EffectDSMProcessor::createParameterLayout()
+juce::AudioProcessorValueTreeState::ParameterLayout KestrelParameters::createLayout()
 {
     using Range = juce::NormalisableRange<float>;
     namespace ID = ParameterIDs;
@@ -176,8 +190,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout PT2399EffectDSMProcessor::cr
 
     layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ID::oversample, ParameterIDs::versionHint },
                                                               "Oversample",
-                                                              juce::StringArray { "1x", "2x", "4x", "8x", "16x", "32x" },
-                                                              defaultOversampleIndex));
+                                                              oversamplingChoices(),
+                                                              PT2399EffectDSMProcessor::defaultOversampleIndex));
 
     layout.add (makeFloat (ID::c3, "DSM", Range { 22.0f, 200.0f, 0.1f, 0.5f }, 100.0f, unitAttributes (" nF", 1)));
     layout.add (makeFloat (ID::c6, "Demod", Range { 22.0f, 200.0f, 0.1f, 0.5f }, 100.0f, unitAttributes (" nF", 1)));

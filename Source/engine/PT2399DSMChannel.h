@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DitherNoise.h"
+#include "PT2399Model.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -54,10 +55,19 @@ public:
     static void processPair (PT2399DSMChannel& first, float* firstSamples,
                              PT2399DSMChannel& second, float* secondSamples, int numSamples);
 
-    /** The delay in milliseconds that a pin-6 setting gives on the chip (the line is a little shorter). */
-    static constexpr float delayMillisecondsFor (float rpin6) noexcept   { return rpin6 * 11.46f + 29.7f; }
+    /** The delay in milliseconds that a pin-6 setting gives on the chip (the line is a little
+        shorter), in the precision it is given; and the pin-6 setting for a delay. */
+    template <typename Value>
+    static constexpr Value delayMillisecondsFor (Value rpin6) noexcept
+    {
+        return rpin6 * (Value) PT2399Model::delayMsPerRpin6 + (Value) PT2399Model::delayMsOffset;
+    }
 
-    static constexpr int bitsPerFactor = 44000;
+    template <typename Value>
+    static constexpr Value rpin6ForDelay (Value milliseconds) noexcept
+    {
+        return (milliseconds - (Value) PT2399Model::delayMsOffset) / (Value) PT2399Model::delayMsPerRpin6;
+    }
 
     int getOversamplingFactor() const noexcept   { return oversamplingFactor; }
     int getDelayLengthBits() const noexcept      { return delayLengthBits; }
@@ -79,13 +89,13 @@ private:
 
     int32_t oversamplingFactor;
     double sampleRate = 48000.0;
-    float toneCutoffHz = 7000.0f;
-    float demodCornerConstant = 220000.0f;
+    float toneCutoffHz = PT2399Model::toneCornerHz;
+    float demodCornerConstant = PT2399Model::demodCornerHzTimesNanofarads;
     float modulatorGain = 0.6f;
     float feedbackNormalisation = 1.0f / 0.6f;
     float drive = 1.5f;
     bool boostOff = false;
-    const float outputGain = 1.45f;
+    const float outputGain = PT2399Model::outputGain;
     float feedbackHpfHz = 10.0f;
     float feedbackHpfCoefficient = 1.0f;
     float feedbackHpfLastInput = 0.0f;

@@ -1,5 +1,8 @@
 #include "DitherNoise.h"
 
+#include "EngineLanes.h"
+#include "PT2399Model.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,11 +53,9 @@ namespace
                        return v;
                    }(), "the jump table must agree with stepping the sequence");
 
-    typedef uint32_t Words __attribute__ ((vector_size (16)));
-    typedef int32_t SignedWords __attribute__ ((vector_size (16)));
-    typedef float Floats __attribute__ ((vector_size (16)));
+    using namespace EngineLanes;
 
-    inline Words step (Words v) noexcept
+    inline LaneWords step (LaneWords v) noexcept
     {
         v ^= v << 13;
         v ^= v >> 17;
@@ -62,16 +63,16 @@ namespace
         return v;
     }
 
-    inline Floats toSignedUnit (Words v) noexcept
+    inline Lanes toSignedUnit (LaneWords v) noexcept
     {
-        return __builtin_convertvector ((SignedWords) v, Floats) * (1.0f / 2147483648.0f);
+        return __builtin_convertvector ((LaneMasks) v, Lanes) * (1.0f / 2147483648.0f);
     }
 
     /** Rows become columns: four ticks of four parts become four parts of four ticks. */
-    inline void transpose (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
+    inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept
     {
-        const Floats ab0 = __builtin_shufflevector (a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
-        const Floats cd0 = __builtin_shufflevector (c, d, 0, 4, 1, 5), cd1 = __builtin_shufflevector (c, d, 2, 6, 3, 7);
+        const Lanes ab0 = __builtin_shufflevector (a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
+        const Lanes cd0 = __builtin_shufflevector (c, d, 0, 4, 1, 5), cd1 = __builtin_shufflevector (c, d, 2, 6, 3, 7);
         a = __builtin_shufflevector (ab0, cd0, 0, 1, 4, 5);
         b = __builtin_shufflevector (ab0, cd0, 2, 3, 6, 7);
         c = __builtin_shufflevector (ab1, cd1, 0, 1, 4, 5);
@@ -133,22 +134,22 @@ void DitherNoise::generateStretch() noexcept
     for (size_t part = 1; part < parts; ++part)
         starts[part] = jumpTable.jump (starts[part - 1]);
 
-    Words low { starts[0], starts[1], starts[2], starts[3] };
-    Words high { starts[4], starts[5], starts[6], starts[7] };
+    LaneWords low { starts[0], starts[1], starts[2], starts[3] };
+    LaneWords high { starts[4], starts[5], starts[6], starts[7] };
 
     // A tick's noise: its two draws as signed fractions of 2^31, averaged and scaled to +-0.02.
-    const auto tickNoise = [] (Words& v)
+    const auto tickNoise = [] (LaneWords& v)
     {
         v = step (v);
         const auto first = toSignedUnit (v);
         v = step (v);
         const auto second = toSignedUnit (v);
-        return (first + second) * 0.5f * 0.02f;
+        return (first + second) * 0.5f * PT2399Model::ditherPeak;
     };
 
     for (int tick = 0; tick < ticksPerPart; tick += 4)
     {
-        Floats lowRows[4], highRows[4];
+        Lanes lowRows[4], highRows[4];
         for (int row = 0; row < 4; ++row)
         {
             lowRows[row] = tickNoise (low);
@@ -160,8 +161,8 @@ void DitherNoise::generateStretch() noexcept
 
         for (int part = 0; part < 4; ++part)
         {
-            std::memcpy (buffer.data() + part * ticksPerPart + tick, &lowRows[part], sizeof (Floats));
-            std::memcpy (buffer.data() + (part + 4) * ticksPerPart + tick, &highRows[part], sizeof (Floats));
+            std::memcpy (buffer.data() + part * ticksPerPart + tick, &lowRows[part], sizeof (Lanes));
+            std::memcpy (buffer.data() + (part + 4) * ticksPerPart + tick, &highRows[part], sizeof (Lanes));
         }
     }
 

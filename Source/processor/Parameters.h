@@ -26,12 +26,31 @@ namespace ParameterIDs
                                                        oversample, c3, c6, brightness, boostActivated, passthrough };
 
     inline constexpr int versionHint = 1;
+
+    /** The three levels in dB, which share their curve, texts and off position. */
+    inline bool isLevel (const juce::String& id)
+    {
+        return id == inputLevel || id == dryLevel || id == wetLevel;
+    }
 }
 
+/** Levels at or below this many dB are off: the level sliders' lowest stretch, "-inf dB". */
+/** Builds the twelve parameters in the processor's order. */
+namespace KestrelParameters
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+}
+
+/** Levels above silence that still read as off: they round to -96 dB, and sit on the off position. */
+inline constexpr double offLevelDecibels = -95.95;
+
 /** The mappings between a parameter's value and its normalised position, for the parameters
-    whose travel is shaped by hand rather than by a skew factor. */
+    whose travel is shaped by hand rather than by a skew factor, and from a level to its gain. */
 namespace ParameterCurves
 {
+    /** Level in dB to gain; silenceDecibels and below is silence. */
+    float gainForLevel (float decibels);
+
     /** Levels in dB: the lowest twentieth is off, then -12 dB to 0 dB, a flat 0 dB stretch, and 0 dB to +12 dB. */
     float levelFromNormalised (float proportion);
     float normalisedFromLevel (float decibels);
@@ -57,4 +76,8 @@ namespace ParameterText
     std::optional<double> finiteNumberFrom (const juce::String& text);
 }
 
-inline constexpr float silenceDecibels = -96.0f;
+/** Builds the twelve parameters in the processor's order. */
+namespace KestrelParameters
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+}

@@ -1,0 +1,35 @@
+#include "FilmStripSliderLookAndFeel.h"
+
+void FilmStripSliderLookAndFeel::setFilmStrip (const juce::Image& strip, const juce::Image& track)
+{
+    filmStrip = FilmStrip (strip, thumbFrames);
+    trackImage = track;
+}
+
+void FilmStripSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
+                                                   float sliderPos, float minSliderPos, float maxSliderPos,
+                                                   juce::Slider::SliderStyle style, juce::Slider& slider)
+{
+    const auto vertical = style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical;
+
+    if (! filmStrip.isUsable() || ! vertical)
+    {
+        LookAndFeel_V4::drawLinearSlider (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+        return;
+    }
+
+    // The track at its own size, neither clipped nor scaled.
+    if (trackImage.isValid())
+    {
+        const auto tw = trackImage.getWidth();
+        const auto th = trackImage.getHeight();
+        g.drawImage (trackImage, x + (width - tw) / 2, y + (height - th) / 2, tw, th, 0, 0, tw, th);
+    }
+
+    // The strip alone shows the position, so the framework's thumb coordinates go unused.
+    const auto proportion = (float) slider.valueToProportionOfLength (slider.getValue());
+    const auto dw = juce::jmin (filmStrip.getFrameWidth(), width);
+    const auto dh = juce::jmin (filmStrip.getFrameHeight(), height);
+
+    filmStrip.drawFrame (g, filmStrip.frameFor (proportion), { x + (width - dw) / 2, y + (height - dh) / 2, dw, dh });
+}

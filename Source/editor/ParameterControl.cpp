@@ -1,0 +1,152 @@
+#include "ParameterControl.h"
+
+#include "UIFontLookAndFeel.h"
+#include "engine/PT2399DSMChannel.h"
+#include "processor/Parameters.h"
+
+namespace
+{
+    // The knobs sweep 270 degrees, from lower left over the top to lower right.
+    constexpr float rotaryStart = 3.926991f;
+    constexpr float rotaryEnd = 8.63938f;
+
+    // Level sliders hold at 0 dB within 0.8 dB of it. The parameter keeps single precision, so a
+    // slider set to 0.8 comes back a hair above it; the slack keeps that inside.
+    constexpr double levelSnapRange = 0.8 + 1.0e-5;
+
+    // Nearest whole number, halves away from zero, without a plus sign.
+    juce::String wholeNumber (double value)
+    {
+        return juce::String ((juce::int64) std::round (value));
+    }
+}
+
+ParameterControl::ParameterControl (juce::AudioProcessorValueTreeState& parameterTree, const juce::String& id,
+                                    const juce::String& name, ControlKind controlKind,
+                                    juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts)
+    : parameters (parameterTree), parameterID (id), displayName (name), kind (controlKind)
+{
+    slider.setSliderStyle (kind == verticalSlider ? juce::Slider::LinearVertical : juce::Slider::RotaryVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    slider.setComponentID (parameterID);
+    slider.setRotaryParameters (rotaryStart, rotaryEnd, true);
+    slider.setLookAndFeel (&sliderLookAndFeel);
+
+    captionLabel.setComponentID (parameterID + ".caption");
+    captionLabel.setText (displayName, juce::dontSendNotification);
+    captionLabel.setJustificationType (juce::Justification::centred);
+    captionLabel.setColour (juce::Label::textColourId, juce::Colours::black);
+    captionLabel.setEditable (true, true, false);
+    captionLabel.setFont (fonts.fontOfHeight (13.0f));
+
+    valueLabel.setComponentID (parameterID + ".value");
+    valueLabel.setJustificationType (juce::Justification::centred);
+    valueLabel.setColour (juce::Label::textColourId, juce::Colours::black);
+    valueLabel.setFont (fonts.fontOfHeight (12.0f));
+
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterID, slider);
+
+    // The attachment gives every slider a double-click return to its default; only the level
+    // sliders keep one, to 0 dB, also on an Alt-click.
+    slider.setDoubleClickReturnValue (ParameterIDs::isLevel (parameterID), 0.0, juce::ModifierKeys::altModifier);
+
+    slider.onValueChange = [this] { handleValueChange(); };
+    captionLabel.onTextChange = [this] { applyTypedValue(); };
+    captionLabel.onEditorHide = [this] { updateReadout(); };
+
+    updateReadout();
+}
+
+ParameterControl::~ParameterControl()
+{
+    slider.setLookAndFeel (nullptr);
+}
+
+void ParameterControl::addTo (juce::Component& parent)
+{
+    for (auto* part : std::initializer_list<juce::Component*> { &slider, &captionLabel, &valueLabel })
+        parent.addAndMakeVisible (part);
+}
+
+//==============================================================================
+juce::String ParameterControl::readoutText (const juce::String& id, double value)
+{
+    if (ParameterIDs::isLevel (id))
+        return value <= offLevelDecibels ? juce::String ("-inf dB") : wholeNumber (value) + " dB";
+
+    if (id == ParameterIDs::rpin6)        return wholeNumber (PT2399DSMChannel::delayMillisecondsFor (value)) + " ms";
+    if (id == ParameterIDs::feedback)     return wholeNumber (value * 100.0) + "%";
+    if (id == ParameterIDs::feedbackHpf)  return wholeNumber (value) + " Hz";
+    if (id == ParameterIDs::c3 || id == ParameterIDs::c6)
+        return wholeNumber (value) + " nF";
+
+    return wholeNumber (value) + "%";
+}
+
+void ParameterControl::updateReadout()
+{
+    // Never overwrite what the user is typing.
+    if (captionLabel.isBeingEdited())
+        return;
+
+    const juce::ScopedValueSetter<bool> updating (updatingReadout, true);
+    const auto text = readoutText (parameterID, slider.getValue());
+
+    if (ParameterIDs::isLevel (parameterID))
+    {
+        captionLabel.setText (displayName, juce::dontSendNotification);
+        valueLabel.setText (text, juce::dontSendNotification);
+    }
+    else
+    {
+        captionLabel.setText (displayName + " (" + text + ")", juce::dontSendNotification);
+        valueLabel.setText ({}, juce::dontSendNotification);
+    }
+}
+
+void ParameterControl::handleValueChange()
+{
+    if (! snappingLevel && ParameterIDs::isLevel (parameterID) && std::abs (slider.getValue()) <= levelSnapRange)
+    {
+        const juce::ScopedValueSetter<bool> snapping (snappingLevel, true);
+
+        // Written to the parameter as well: when this runs inside the attachment's own update of
+        // the slider, the attachment ignores the slider and would leave the parameter unsnapped.
+        auto& parameter = *parameters.getParameter (parameterID);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (0.0f));
+        slider.setValue (0.0, juce::sendNotificationSync);
+        return;
+    }
+
+    updateReadout();
+}
+
+void ParameterControl::applyTypedValue()
+{
+    if (updatingReadout)
+        return;
+
+    auto text = captionLabel.getText().trim();
+
+    // A caption such as "Delay (400 ms)" is read for what is in its brackets.
+    const auto open = text.lastIndexOf ("(");
+    const auto close = text.lastIndexOf (")");
+    if (open >= 0 && open < close)
+        text = text.substring (open + 1, close).trim();
+
+    const auto lower = text.toLowerCase();
+    const auto number = lower.retainCharacters ("0123456789+-.").getDoubleValue();
+
+    double value = number;
+    if (parameterID == ParameterIDs::feedback)
+        value = number * 0.01;
+    else if (ParameterIDs::isLevel (parameterID))
+        value = lower.contains ("inf") ? (double) silenceDecibels : number;
+    else if (parameterID == ParameterIDs::rpin6)
+        value = PT2399DSMChannel::rpin6ForDelay (number);
+
+    if (std::isfinite (value))
+        slider.setValue (juce::jlimit (slider.getMinimum(), slider.getMaximum(), value), juce::sendNotificationSync);
+
+    updateReadout();
+}

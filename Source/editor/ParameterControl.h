@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class UIFontLookAndFeel;
+
+/** The kinds of parameter control the editor shows. */
+enum ControlKind : int32_t
+{
+    smallKnob = 0,
+    bigKnob = 2,
+    verticalSlider = 3
+};
+
+/** One parameter control: a slider bound to its parameter, the caption under it and, under a
+    level slider, the value label. It keeps its readout current, takes values typed into the
+    caption in the readout's units, and holds the level sliders at 0 dB near it.
+
+    The parts are the parent's own children, so that the parent lays them out freely; their
+    component IDs are the parameter ID, and the ID followed by ".caption" and ".value". */
+class ParameterControl
+{
+public:
+    ParameterControl (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterID,
+                      const juce::String& displayName, ControlKind kind, juce::LookAndFeel& sliderLookAndFeel,
+                      const UIFontLookAndFeel& fonts);
+    ~ParameterControl();
+
+    /** Adds the slider and labels to a parent, in that order. */
+    void addTo (juce::Component& parent);
+
+    juce::Slider& getSlider() noexcept          { return slider; }
+    juce::Label& getCaption() noexcept          { return captionLabel; }
+    juce::Label& getValueLabel() noexcept       { return valueLabel; }
+    const juce::String& getParameterID() const noexcept   { return parameterID; }
+    ControlKind getKind() const noexcept        { return kind; }
+
+    /** The caption or value text of a control at a slider value, in whole numbers of its unit. */
+    static juce::String readoutText (const juce::String& parameterID, double value);
+
+private:
+    void updateReadout();
+    void handleValueChange();
+    void applyTypedValue();
+
+    juce::AudioProcessorValueTreeState& parameters;
+    const juce::String parameterID;
+    const juce::String displayName;
+    const ControlKind kind;
+
+    juce::Slider slider;
+    juce::Label captionLabel;
+    juce::Label valueLabel;
+    bool updatingReadout = false;
+    bool snappingLevel = false;
+
+    // Declared last, so that it goes before the slider it watches.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+
+    JUCE_DECLARE_NON_COPYABLE (ParameterControl)
+};

@@ -1,0 +1,279 @@
+#include "PluginEditor.h"
+
+#include "EditorColours.h"
+#include "EmbeddedResources.h"
+
+namespace
+{
+    struct ControlRow
+    {
+        const char* parameterID;
+        const char* displayName;
+        ControlKind kind;
+        const char* tooltip;
+    };
+
+    const ControlRow controlTable[] {
+        { ParameterIDs::inputLevel, "IN", verticalSlider,
+          "Drives the delay input stage. Push for grit and denser repeats; pull back for cleaner echoes." },
+        { ParameterIDs::dryLevel, "DRY", verticalSlider,
+          "Sets direct signal level. Lower it for send/return style blends." },
+        { ParameterIDs::wetLevel, "WET", verticalSlider,
+          "Sets repeat level at output. Balance with DRY for subtle ambience or full-on delay." },
+        { ParameterIDs::rpin6, "Delay", bigKnob,
+          "Controls delay time. Longer times get dirtier, reduce noise with more oversampling (top-left)." },
+        { ParameterIDs::feedbackHpf, "HPF", smallKnob,
+          "High-pass filter inside the feedback loop. Raise it to stop low-end buildup in repeats." },
+        { ParameterIDs::feedback, "Feedback", bigKnob,
+          "Feeds repeats back into the line. Higher values extend tails and can push into self-oscillation." },
+        { ParameterIDs::c3, "DSM", smallKnob,
+          "Shapes pre-delay filtering around the DSM stage. Tune texture from smoother to grainier." },
+        { ParameterIDs::c6, "Demod", smallKnob,
+          "Shapes post-delay demod filtering. Use it to tame fizz or open up top-end detail." },
+        { ParameterIDs::brightness, "Bright", smallKnob,
+          "Output tone tilt for repeats. Lower is darker/vintage, higher keeps echoes clear and cutting." },
+    };
+}
+
+//==============================================================================
+PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
+    : AudioProcessorEditor (p),
+      audioProcessor (p),
+      uiFontLookAndFeel (EmbeddedResources::loadTypeface()),
+      presets (p, p.parameters, tooltip, uiFontLookAndFeel.fontOfHeight (19.0f)),
+      cpuLabel (p.cpuLoad),
+      dotDisplay ([&p] (float& value) { return p.popScopeValue (value); })
+{
+    if (uiFontLookAndFeel.getTypeface() != nullptr)
+    {
+        setLookAndFeel (&uiFontLookAndFeel);
+        tooltip.setTypeface (uiFontLookAndFeel.getTypeface());
+    }
+
+    addChildComponent (tooltip);
+
+    {
+        const auto strips = EmbeddedResources::loadFilmStrips();
+        bigKnobLookAndFeel.setFilmStrip (strips.bigKnob);
+        smallKnobLookAndFeel.setFilmStrip (strips.smallKnob);
+        smallKnobLookAndFeel.setDrawsRangeArc (true);
+        sliderLookAndFeel.setFilmStrip (strips.sliderThumb, strips.sliderTrack);
+        toggleLookAndFeel.setFilmStrip (strips.button);
+    }
+
+    addParameterControls();
+
+    // The choices are the parameter's own texts.
+    oversampleBox.setComponentID ("oversampling");
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p.parameters.getParameter (ParameterIDs::oversample)))
+        oversampleBox.addItemList (choice->choices, 1);
+    oversampleBox.setColour (juce::ComboBox::backgroundColourId, EditorColours::panel);
+    oversampleBox.setColour (juce::ComboBox::textColourId, juce::Colours::black);
+    oversampleBox.setColour (juce::ComboBox::arrowColourId, juce::Colours::black);
+    oversampleBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::black);
+    addAndMakeVisible (oversampleBox);
+    tooltip.registerTooltip (oversampleBox, "Oversampling factor. Higher settings reduce noise in DSM, classic PT2399 is 16x.");
+    oversampleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+        p.parameters, ParameterIDs::oversample, oversampleBox);
+
+    boostButton.setComponentID ("boost");
+    boostButton.setLookAndFeel (&toggleLookAndFeel);
+    boostButton.setClickingTogglesState (true);
+    boostButton.setToggleState (false, juce::dontSendNotification);
+    addAndMakeVisible (boostButton);
+    tooltip.registerTooltip (boostButton, "Activates boost mode, for extra feedback");
+    boostAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        p.parameters, ParameterIDs::boostActivated, boostButton);
+
+    cpuLabel.setFont (uiFontLookAndFeel.fontOfHeight (12.0f));
+    addAndMakeVisible (cpuLabel);
+    tooltip.registerTooltip (cpuLabel, "Current plugin CPU load.");
+
+    addAndMakeVisible (presets);
+    addAndMakeVisible (dotDisplay);
+
+    setSize (editorWidth, editorHeight);
+}
+
+PT2399EffectEditor::~PT2399EffectEditor()
+{
+    // The look-and-feels are members that go after the controls, but the editor uses one itself.
+    boostButton.setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+void PT2399EffectEditor::addParameterControls()
+{
+    for (const auto& row : controlTable)
+    {
+        auto& lookAndFeel = row.kind == bigKnob ? static_cast<juce::LookAndFeel&> (bigKnobLookAndFeel)
+                          : row.kind == verticalSlider ? static_cast<juce::LookAndFeel&> (sliderLookAndFeel)
+                                                       : smallKnobLookAndFeel;
+
+        auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, row.parameterID, row.displayName,
+                                                           row.kind, lookAndFeel, uiFontLookAndFeel);
+        tooltip.registerTooltip (control->getSlider(), row.tooltip);
+        control->addTo (*this);
+        parameterControls.push_back (std::move (control));
+    }
+}
+
+ParameterControl* PT2399EffectEditor::findControl (const juce::String& parameterID) const
+{
+    for (auto& control : parameterControls)
+        if (control->getParameterID() == parameterID)
+            return control.get();
+
+    return nullptr;
+}
+
+//==============================================================================
+void PT2399EffectEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (EditorColours::panel);
+}
+
+void PT2399EffectEditor::resized()
+{
+    const auto bounds = getLocalBounds();
+    const juce::Rectangle<int> area (bounds.getX() + 20, bounds.getY() + 20, juce::jmax (0, bounds.getWidth() - 40),
+                                     juce::jmin (280, juce::jmax (0, bounds.getHeight() - 24)));
+
+    // Dot display: 39 by 9 units of 8 pixels at the top right, its odd rows reaching 8 pixels further left.
+    constexpr int unit = 8;
+    const juce::Rectangle<int> scope (area.getRight() - 39 * unit, juce::jmax (2, area.getY() - 2), 39 * unit, 9 * unit);
+    dotDisplay.setBounds (scope.withLeft (scope.getX() - unit));
+
+    // Title row: the preset name between its step buttons, left of the display.
+    const auto titleRight = scope.getX() - 38;
+    auto titleWidth = juce::jmax (0, titleRight - area.getX() - 56);
+    titleWidth = (titleWidth < 120 ? 120 : juce::jmin (titleWidth, 280)) - 10;
+    const auto titleX = juce::jmax (area.getX(), titleRight - titleWidth - 18);
+    presets.setBounds (titleX - 28, area.getY() + 6, titleWidth + 46, 22);
+
+    // Second row, centred on what is left beside the display: oversampling, CPU, and boost below them.
+    const auto rowTop = area.getY() + 30;
+    const auto scopeBottom = scope.getBottom();
+    const auto rowY = rowTop + (juce::jmax (22, scopeBottom - rowTop) - 22) / 2;
+    const auto px = presets.getX();
+    oversampleBox.setBounds (px, rowY, 74, 22);
+    cpuLabel.setBounds (px + 80, rowY, 62, 22);
+    boostButton.setBounds (px + 11, oversampleBox.getBottom() + 6, 52, 27);
+
+    const auto headerHeight = juce::jmin (area.getHeight(), juce::jmax (56, scopeBottom - area.getY() + 8));
+    const auto contentTop = area.getY() + headerHeight;
+
+    std::vector<ParameterControl*> bigKnobs, rowControls;
+    for (auto& control : parameterControls)
+        (control->getKind() == bigKnob ? bigKnobs : rowControls).push_back (control.get());
+
+    if (bigKnobs.size() == 2)
+    {
+        const auto cx = area.getX() + area.getWidth() / 2;
+
+        for (const auto& [knob, offset] : { std::pair { bigKnobs[0], -82 }, std::pair { bigKnobs[1], 90 } })
+        {
+            knob->getSlider().setBounds (cx + offset, contentTop + 10, 112, 112);
+            knob->getCaption().setBounds (cx + offset - 20, contentTop + 124, 152, 16);
+            knob->getValueLabel().setBounds ({});
+        }
+    }
+
+    // Bottom row: level sliders and small knobs in table order, centred a little left of the middle.
+    const auto sizeOf = [] (const ParameterControl& c) { return c.getKind() == verticalSlider ? juce::Point { 24, 166 } : juce::Point { 62, 62 }; };
+    const auto slotOf = [] (const ParameterControl& c) { return c.getKind() == verticalSlider ? 46 : 82; };
+
+    int maxHeight = 0, slotSum = 0;
+    bool hasLevel = false;
+    for (auto* c : rowControls)
+    {
+        maxHeight = juce::jmax (maxHeight, sizeOf (*c).y);
+        slotSum += slotOf (*c);
+        hasLevel = hasLevel || ParameterIDs::isLevel (c->getParameterID());
+    }
+
+    const auto rowTopY = area.getBottom() - maxHeight - (hasLevel ? 15 : 0);
+    const auto numRowControls = (int) rowControls.size();
+    auto sx = juce::jmax (area.getX(), area.getX() + (area.getWidth() - (slotSum + 8 * (numRowControls - 1))) / 2 - 36);
+
+    for (auto* c : rowControls)
+    {
+        const auto size = sizeOf (*c);
+        const auto slot = slotOf (*c);
+        const auto vertical = c->getKind() == verticalSlider;
+        const auto inset = vertical ? 10 : 0;
+        const auto top = c->getKind() == smallKnob ? rowTopY + 120 : rowTopY;
+
+        c->getSlider().setBounds (sx + (slot - size.x) / 2 - inset, top, size.x, size.y);
+        if (vertical)
+            c->getSlider().toFront (false);
+
+        c->getCaption().setBounds (sx - inset, top + size.y + 1, slot, 16);
+        c->getValueLabel().setBounds (vertical ? juce::Rectangle<int> (sx - inset, top + size.y + 17, slot, 15)
+                                               : juce::Rectangle<int>());
+        sx += slot + 8;
+    }
+
+    auto* hpf = findControl (ParameterIDs::feedbackHpf);
+    auto* c3 = findControl (ParameterIDs::c3);
+    auto* c6 = findControl (ParameterIDs::c6);
+    auto* bright = findControl (ParameterIDs::brightness);
+
+    if (hpf != nullptr && c3 != nullptr && c6 != nullptr && bright != nullptr)
+    {
+        // Spread the four small knobs over the width right of the level sliders.
+        const auto& hpfSlider = hpf->getSlider();
+        const auto hx = hpfSlider.getX();
+        const auto hy = hpfSlider.getY();
+        const auto hw = hpfSlider.getWidth();
+        const auto maxX = area.getRight() - hw;
+        const auto brx = bright->getSlider().getX();
+        const auto last = brx + hw < hx + 3 ? hx + 3 : juce::jmin (brx + hw, maxX);
+        const auto step = (double) (last - hx) / 3.0;
+        const auto first = juce::jmin (hx + 10, maxX);
+
+        const std::pair<ParameterControl*, int> placements[] {
+            { hpf, first },
+            { c3, (int) std::round (first + step) },
+            { c6, (int) std::round (first + 2.0 * step) },
+            { bright, juce::jmin (last + 10, maxX) },
+        };
+
+        for (const auto& [control, x] : placements)
+        {
+            control->getSlider().setTopLeftPosition (x, hy);
+            auto& caption = control->getCaption();
+            caption.setTopLeftPosition (x + (hw - caption.getWidth()) / 2, caption.getY());
+            control->getValueLabel().setBounds ({});
+        }
+
+        auto* delay = findControl (ParameterIDs::rpin6);
+        auto* feedback = findControl (ParameterIDs::feedback);
+
+        if (delay != nullptr && feedback != nullptr)
+        {
+            // The big knobs sit over the gaps between the first two and the last two small knobs.
+            const auto kw = delay->getSlider().getWidth();
+            const auto kh = delay->getSlider().getHeight();
+            const auto top = juce::jmax (contentTop + 2, delay->getSlider().getY());
+            const auto centreOf = [] (ParameterControl* c) { return c->getSlider().getX() + c->getSlider().getWidth() / 2; };
+            const auto knobX = [&] (int middle)
+            {
+                const auto kx = middle - kw / 2;
+                return kx < area.getX() ? area.getX() : juce::jmin (kx, area.getRight() - kw);
+            };
+
+            const std::pair<ParameterControl*, int> knobs[] {
+                { delay, knobX ((centreOf (hpf) + centreOf (c3)) / 2) },
+                { feedback, knobX ((centreOf (c6) + centreOf (bright)) / 2) },
+            };
+
+            for (const auto& [control, kx] : knobs)
+            {
+                control->getSlider().setBounds (kx, top, kw, kh);
+                control->getCaption().setBounds (kx + (kw - 152) / 2, top + kh - 5, 152, 16);
+                control->getValueLabel().setBounds ({});
+            }
+        }
+    }
+}
