@@ -27,6 +27,7 @@ add_executable(kestrel_tests
     tests/RealtimeSafetyTests.cpp)
 
 target_include_directories(kestrel_tests PRIVATE tests)
+target_compile_definitions(kestrel_tests PRIVATE KESTREL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
 kestrel_link_shared_code(kestrel_tests)
 kestrel_count_allocations(kestrel_tests)
 target_link_libraries(kestrel_tests PRIVATE kestrel_render GTest::gtest GTest::gmock)

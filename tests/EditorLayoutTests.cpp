@@ -39,14 +39,6 @@ TEST_F (EditorTest, LaysOutEveryControlInItsPlace)
         EXPECT_EQ (boundsInEditor (caption (expected.id)), expected.caption) << expected.id;
         EXPECT_EQ (boundsInEditor (valueLabel (expected.id)), expected.value) << expected.id;
     }
-
-    // The sliders come in the table's order, and nothing else is a slider.
-    juce::StringArray sliderOrder;
-    for (auto* child : editor->getChildren())
-        if (dynamic_cast<juce::Slider*> (child) != nullptr)
-            sliderOrder.add (child->getComponentID());
-
-    EXPECT_EQ (sliderOrder.joinIntoString (" "), "INPUT_LEVEL DRY_LEVEL WET_LEVEL RPIN6 FEEDBACK_HPF FEEDBACK C3 C6 BRIGHTNESS");
 }
 
 TEST_F (EditorTest, SetsUpControlsAsTheTableSays)

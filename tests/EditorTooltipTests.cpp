@@ -25,7 +25,7 @@ namespace
 
             tooltip.registerTooltip (top, "At the top");
             tooltip.registerTooltip (left, "On the left");
-            tooltip.registerTooltip (right, "On the right");
+            tooltip.registerTooltip (right, "On the right, with a text long enough for the widest box there is.");
             tooltip.registerTooltip (middle, "Controls delay time. Longer times get dirtier, reduce noise with more oversampling (top-left).");
         }
 
@@ -82,7 +82,7 @@ TEST_F (TooltipTest, ForgetsAControlLeftEarly)
     EXPECT_FALSE (shown());
     tickAt (53000);
     EXPECT_TRUE (shown());
-    EXPECT_EQ (tooltip.getText(), "On the right");
+    EXPECT_EQ (tooltip.getText(), "On the right, with a text long enough for the widest box there is.");
 }
 
 TEST_F (TooltipTest, IgnoresUnregisteredComponents)

@@ -212,3 +212,23 @@ TEST (ProcessorState, KeepsTheValueOfAnEntryThatIsNoNumber)
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (allValues (processor), expected);
 }
+
+TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
+{
+    // Saved by KESTREL 1.0.0's kestrel-render with the values of setNonDefaults; the format is the
+    // framework's and must keep loading as it did.
+    const auto file = juce::File (KESTREL_TEST_FIXTURES).getChildFile ("kestrel-1.0.0.state");
+    juce::MemoryBlock blob;
+    ASSERT_TRUE (file.loadFileAsData (blob)) << file.getFullPathName();
+
+    PT2399EffectDSMProcessor expected, restored;
+    setNonDefaults (expected);
+    restored.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    EXPECT_EQ (allValues (restored), allValues (expected));
+
+    // And this build saves it byte for byte as that release did.
+    juce::MemoryBlock saved;
+    restored.getStateInformation (saved);
+    EXPECT_EQ (saved, blob);
+}

@@ -106,12 +106,12 @@ void PT2399EffectEditor::addParameterControls()
 {
     for (const auto& row : controlTable)
     {
-        auto& lookAndFeel = row.kind == bigKnob ? static_cast<juce::LookAndFeel&> (bigKnobLookAndFeel)
-                          : row.kind == verticalSlider ? static_cast<juce::LookAndFeel&> (sliderLookAndFeel)
-                                                       : smallKnobLookAndFeel;
+        auto& drawing = row.kind == bigKnob ? static_cast<juce::LookAndFeel&> (bigKnobLookAndFeel)
+                      : row.kind == verticalSlider ? static_cast<juce::LookAndFeel&> (sliderLookAndFeel)
+                                                   : smallKnobLookAndFeel;
 
         auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, row.parameterID, row.displayName,
-                                                           row.kind, lookAndFeel, uiFontLookAndFeel);
+                                                           row.kind, drawing, uiFontLookAndFeel);
         tooltip.registerTooltip (control->getSlider(), row.tooltip);
         control->addTo (*this);
         parameterControls.push_back (std::move (control));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 /** The numbers of the chip model, each once. They are part of the engine's definition: the order
     and precision in which the engine uses them decide every output bit. */
 namespace PT2399Model
@@ -10,8 +13,9 @@ namespace PT2399Model
     inline constexpr double delayMsPerRpin6 = 11.46;
     inline constexpr double delayMsOffset = 29.7;
 
-    // The engine works them in float; these narrow to the nearest floats, as the literals do.
-    static_assert ((float) delayMsPerRpin6 == 11.46f && (float) delayMsOffset == 29.7f);
+    // The engine works them in float; these narrow to the very floats that the literals give.
+    static_assert (std::bit_cast<std::uint32_t> ((float) delayMsPerRpin6) == std::bit_cast<std::uint32_t> (11.46f)
+                   && std::bit_cast<std::uint32_t> ((float) delayMsOffset) == std::bit_cast<std::uint32_t> (29.7f));
 
     /** The chip's clock in Hz is clockConstant / t × 1,000,000 / clockDivisor for a delay of t ms
         (683.21 / 15.5 = 44.08 MHz·ms): the clock that plays its line of bits in a little under t. */

@@ -35,11 +35,7 @@ namespace ParameterIDs
 }
 
 /** Levels at or below this many dB are off: the level sliders' lowest stretch, "-inf dB". */
-/** Builds the twelve parameters in the processor's order. */
-namespace KestrelParameters
-{
-    juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
-}
+inline constexpr float silenceDecibels = -96.0f;
 
 /** Levels above silence that still read as off: they round to -96 dB, and sit on the off position. */
 inline constexpr double offLevelDecibels = -95.95;
