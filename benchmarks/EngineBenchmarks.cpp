@@ -41,8 +41,8 @@ namespace
             {
                 const auto t = (double) i / sampleRate;
                 signal[i] = 0.3f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * t)
-                          + 0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1375.0 * t)
-                          + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
+                    + 0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1375.0 * t)
+                    + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
             }
             return signal;
         }();
@@ -153,9 +153,10 @@ namespace
             ConsoleReporter::Finalize();
 
             auto& out = GetOutputStream();
-            out << "\n" << std::left << std::setw (28) << "setting" << std::right
-                << std::setw (12) << "ns/tick" << std::setw (12) << "ref ns/tick"
-                << std::setw (12) << "RT factor" << std::setw (12) << "ref RT" << std::setw (10) << "speed-up" << "\n";
+            out << "\n"
+                << std::left << std::setw (28) << "setting" << std::right << std::setw (12) << "ns/tick" << std::setw (12) << "ref ns/tick"
+                << std::setw (12) << "RT factor" << std::setw (12) << "ref RT" << std::setw (10) << "speed-up"
+                << "\n";
 
             for (const auto& setting : settings)
             {
@@ -164,15 +165,18 @@ namespace
                 if (engine == figures.end() || reference == figures.end())
                     continue;
 
-                out << std::left << std::setw (28) << setting.name << std::right << std::fixed << std::setprecision (2)
-                    << std::setw (12) << engine->second.nsPerTick << std::setw (12) << reference->second.nsPerTick
-                    << std::setw (12) << engine->second.rtFactor << std::setw (12) << reference->second.rtFactor
-                    << std::setw (9) << engine->second.rtFactor / reference->second.rtFactor << "x\n";
+                out << std::left << std::setw (28) << setting.name << std::right << std::fixed << std::setprecision (2) << std::setw (12)
+                    << engine->second.nsPerTick << std::setw (12) << reference->second.nsPerTick << std::setw (12)
+                    << engine->second.rtFactor << std::setw (12) << reference->second.rtFactor << std::setw (9)
+                    << engine->second.rtFactor / reference->second.rtFactor << "x\n";
             }
         }
 
     private:
-        struct Figures { double rtFactor = 0.0, nsPerTick = 0.0; };
+        struct Figures
+        {
+            double rtFactor = 0.0, nsPerTick = 0.0;
+        };
         std::map<std::string, Figures> figures;
     };
 }

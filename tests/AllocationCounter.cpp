@@ -21,9 +21,21 @@ namespace
     }
 }
 
-extern "C" void* __wrap_malloc (size_t size)                 { note(); return __real_malloc (size); }
-extern "C" void* __wrap_calloc (size_t n, size_t size)       { note(); return __real_calloc (n, size); }
-extern "C" void* __wrap_realloc (void* p, size_t size)       { note(); return __real_realloc (p, size); }
+extern "C" void* __wrap_malloc (size_t size)
+{
+    note();
+    return __real_malloc (size);
+}
+extern "C" void* __wrap_calloc (size_t n, size_t size)
+{
+    note();
+    return __real_calloc (n, size);
+}
+extern "C" void* __wrap_realloc (void* p, size_t size)
+{
+    note();
+    return __real_realloc (p, size);
+}
 
 void* operator new (size_t size)
 {
@@ -33,16 +45,37 @@ void* operator new (size_t size)
     throw std::bad_alloc();
 }
 
-void* operator new[] (size_t size)                           { return operator new (size); }
-void operator delete (void* p) noexcept                      { std::free (p); }
-void operator delete[] (void* p) noexcept                    { std::free (p); }
-void operator delete (void* p, size_t) noexcept              { std::free (p); }
-void operator delete[] (void* p, size_t) noexcept            { std::free (p); }
+void* operator new[] (size_t size)
+{
+    return operator new (size);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, size_t) noexcept
+{
+    std::free (p);
+}
 
 namespace AllocationCounter
 {
-    ScopedCount::ScopedCount() : before (count)     { counting = true; }
-    ScopedCount::~ScopedCount()                     { counting = false; }
+    ScopedCount::ScopedCount() : before (count)
+    {
+        counting = true;
+    }
+    ScopedCount::~ScopedCount()
+    {
+        counting = false;
+    }
 
     size_t ScopedCount::allocations() const noexcept
     {

@@ -47,7 +47,7 @@ namespace
     class PreparedProcessor : public ::testing::Test
     {
     protected:
-        void SetUp() override                  { processor.prepareToPlay (rate, blockSize); }
+        void SetUp() override { processor.prepareToPlay (rate, blockSize); }
         PT2399EffectDSMProcessor processor;
     };
 }
@@ -232,7 +232,14 @@ namespace
 
 TEST (ScopeRing, TakesOneValuePerMillisecond)
 {
-    const struct { double sampleRate; int numSamples; int expectedCount; int minGap; int maxGap; } cases[] {
+    const struct
+    {
+        double sampleRate;
+        int numSamples;
+        int expectedCount;
+        int minGap;
+        int maxGap;
+    } cases[] {
         { 48000.0, 48000, 1000, 48, 48 },
         { 44100.0, 44100, 1000, 44, 45 },
         { 800.0, 1600, 1600, 1, 1 },
@@ -287,13 +294,16 @@ TEST (ScopeRing, ClampsLoudOutput)
 TEST (CpuLoad, MovesATenthOfTheWayPerBlock)
 {
     // One meter through a run of blocks, each step from where the one before left it.
-    const struct { double elapsed; double block; float expected; } steps[] {
-        { 0.01, 0.01, 10.0f },     // a block that took its whole duration: a tenth of the way to 100
-        { 0.055, 0.01, 64.0f },    // 550 %: 10 + (550 - 10) / 10
-        { 0.0, 0.01, 57.6f },
-        { 0.01, 0.0, 57.6f },      // no block duration: nothing to compare with
-        { 0.002, -1.0, 57.6f },
-        { 0.002, 0.01, 53.84f },
+    const struct
+    {
+        double elapsed;
+        double block;
+        float expected;
+    } steps[] {
+        { 0.01, 0.01, 10.0f },                          // a block that took its whole duration: a tenth of the way to 100
+        { 0.055, 0.01, 64.0f },                         // 550 %: 10 + (550 - 10) / 10
+        { 0.0, 0.01, 57.6f },   { 0.01, 0.0, 57.6f },   // no block duration: nothing to compare with
+        { 0.002, -1.0, 57.6f }, { 0.002, 0.01, 53.84f },
     };
 
     LoadMeter meter;

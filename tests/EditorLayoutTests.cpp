@@ -8,20 +8,26 @@ TEST_F (EditorTest, LaysOutEveryControlInItsPlace)
     EXPECT_EQ (editor->getHeight(), 340);
     EXPECT_FALSE (editor->isResizable());
 
-    const struct { const char* id; Rect bounds; } fixed[] {
-        { "presetName", { 68, 26, 222, 22 } },
-        { "previousPreset", { 40, 26, 22, 22 } },
-        { "nextPreset", { 286, 26, 22, 22 } },
-        { "oversampling", { 40, 59, 74, 22 } },
-        { "cpu", { 120, 59, 62, 22 } },
-        { "boost", { 51, 87, 52, 27 } },
+    const struct
+    {
+        const char* id;
+        Rect bounds;
+    } fixed[] {
+        { "presetName", { 68, 26, 222, 22 } },    { "previousPreset", { 40, 26, 22, 22 } }, { "nextPreset", { 286, 26, 22, 22 } },
+        { "oversampling", { 40, 59, 74, 22 } },   { "cpu", { 120, 59, 62, 22 } },           { "boost", { 51, 87, 52, 27 } },
         { "dots", { 346 - 8, 18, 312 + 8, 72 } },   // the odd rows start 8 pixels left of the 312 x 72 display
     };
 
     for (const auto& f : fixed)
         EXPECT_EQ (boundsInEditor (part (f.id)), f.bounds) << f.id;
 
-    const struct { const char* id; Rect slider; Rect caption; Rect value; } controls[] {
+    const struct
+    {
+        const char* id;
+        Rect slider;
+        Rect caption;
+        Rect value;
+    } controls[] {
         { "INPUT_LEVEL", { 47, 119, 24, 166 }, { 36, 286, 46, 16 }, { 36, 302, 46, 15 } },
         { "DRY_LEVEL", { 101, 119, 24, 166 }, { 90, 286, 46, 16 }, { 90, 302, 46, 15 } },
         { "WET_LEVEL", { 155, 119, 24, 166 }, { 144, 286, 46, 16 }, { 144, 302, 46, 15 } },
@@ -46,7 +52,12 @@ TEST_F (EditorTest, SetsUpControlsAsTheTableSays)
     using Knobs = PT2399EffectEditor::FilmStripLookAndFeel;
     using Sliders = PT2399EffectEditor::FilmStripSliderLookAndFeel;
 
-    const struct { const char* id; const char* name; ControlKind kind; } rows[] {
+    const struct
+    {
+        const char* id;
+        const char* name;
+        ControlKind kind;
+    } rows[] {
         { "INPUT_LEVEL", "IN", verticalSlider },
         { "DRY_LEVEL", "DRY", verticalSlider },
         { "WET_LEVEL", "WET", verticalSlider },
@@ -62,8 +73,7 @@ TEST_F (EditorTest, SetsUpControlsAsTheTableSays)
     {
         auto& s = slider (row.id);
         EXPECT_TRUE (caption (row.id).getText().startsWith (row.name)) << row.id;
-        EXPECT_EQ (s.getSliderStyle(), row.kind == verticalSlider ? juce::Slider::LinearVertical
-                                                                  : juce::Slider::RotaryVerticalDrag);
+        EXPECT_EQ (s.getSliderStyle(), row.kind == verticalSlider ? juce::Slider::LinearVertical : juce::Slider::RotaryVerticalDrag);
 
         // Big knobs from the 129-frame strip without an arc, small ones with it, levels from the fader strip.
         if (row.kind == verticalSlider)

@@ -9,9 +9,9 @@ namespace
 
     // Expected values in parameter order; the defaults apart from what each preset sets.
     using Values = std::array<float, numParameters>;
-    const Values kestrelValues     { 0, 0, 0, 10.0f, 10, 0, 4, 100, 100, 0, 1, 0 };
-    const Values noInputMixer      { -96, -96, 0, 50.0f, 10, 1, 4, 100, 100, 0, 1, 0 };
-    const Values pt2399Values      { 0, 0, 0, 11.89f, 10, 0.5f, 4, 100, 100, 0, 0, 0 };
+    const Values kestrelValues { 0, 0, 0, 10.0f, 10, 0, 4, 100, 100, 0, 1, 0 };
+    const Values noInputMixer { -96, -96, 0, 50.0f, 10, 1, 4, 100, 100, 0, 1, 0 };
+    const Values pt2399Values { 0, 0, 0, 11.89f, 10, 0.5f, 4, 100, 100, 0, 0, 0 };
 
     void expectValues (PT2399EffectDSMProcessor& processor, const Values& expected, const char* preset)
     {
@@ -39,13 +39,16 @@ TEST_F (EditorTest, StepsThroughThePresetsBothWays)
     EXPECT_EQ (name.getText(), "KESTREL");
     EXPECT_EQ (presets.getCurrentPreset(), 0);
 
-    const struct { juce::Button& button; int preset; const char* name; const Values& values; } steps[] {
-        { next, 1, "NO-INPUT MIXER", noInputMixer },
-        { next, 2, "PT2399", pt2399Values },
-        { next, 0, "KESTREL", kestrelValues },
-        { previous, 2, "PT2399", pt2399Values },
-        { previous, 1, "NO-INPUT MIXER", noInputMixer },
-        { previous, 0, "KESTREL", kestrelValues },
+    const struct
+    {
+        juce::Button& button;
+        int preset;
+        const char* name;
+        const Values& values;
+    } steps[] {
+        { next, 1, "NO-INPUT MIXER", noInputMixer },     { next, 2, "PT2399", pt2399Values },
+        { next, 0, "KESTREL", kestrelValues },           { previous, 2, "PT2399", pt2399Values },
+        { previous, 1, "NO-INPUT MIXER", noInputMixer }, { previous, 0, "KESTREL", kestrelValues },
     };
 
     for (const auto& step : steps)
@@ -89,9 +92,7 @@ TEST_F (EditorTest, GoesBackToTheFirstPresetWhenTheNameIsClicked)
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
     const auto releaseOn = [&] (juce::Component& component)
-    {
-        return juce::MouseEvent (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, {}, now, 1, false);
-    };
+    { return juce::MouseEvent (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, {}, now, 1, false); };
 
     presets.mouseUp (releaseOn (name));
 
@@ -107,9 +108,12 @@ TEST_F (EditorTest, GoesBackToTheFirstPresetWhenTheNameIsClicked)
 
 TEST (FactoryPresets, AreFoundByNameOrIndex)
 {
-    const struct { const char* text; int index; } cases[] {
-        { "KESTREL", 0 }, { "no-input mixer", 1 }, { "PT2399", 2 }, { "2", 2 }, { " 1 ", 1 }, { "3", -1 }, { "", -1 },
-        { "PT", -1 },
+    const struct
+    {
+        const char* text;
+        int index;
+    } cases[] {
+        { "KESTREL", 0 }, { "no-input mixer", 1 }, { "PT2399", 2 }, { "2", 2 }, { " 1 ", 1 }, { "3", -1 }, { "", -1 }, { "PT", -1 },
     };
 
     for (const auto& c : cases)

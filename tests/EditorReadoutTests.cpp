@@ -5,12 +5,18 @@ using namespace TestHelpers;
 
 TEST (Readouts, ShowWholeNumbersInTheirUnits)
 {
-    const struct { const char* id; double value; const char* text; } cases[] {
+    const struct
+    {
+        const char* id;
+        double value;
+        const char* text;
+    } cases[] {
         { "INPUT_LEVEL", -96.0, "-inf dB" }, { "DRY_LEVEL", -95.95, "-inf dB" }, { "WET_LEVEL", -95.9, "-96 dB" },
-        { "INPUT_LEVEL", -6.4, "-6 dB" }, { "INPUT_LEVEL", -0.4, "0 dB" }, { "INPUT_LEVEL", 0.9, "1 dB" },
-        { "RPIN6", 10.0, "144 ms" }, { "RPIN6", 0.5, "35 ms" }, { "RPIN6", 100.0, "1176 ms" }, { "RPIN6", 50.0, "603 ms" },
-        { "FEEDBACK", 1.5, "150%" }, { "FEEDBACK", 0.005, "1%" }, { "FEEDBACK_HPF", 10.0, "10 Hz" },
-        { "C3", 100.0, "100 nF" }, { "C6", 22.5, "23 nF" }, { "BRIGHTNESS", 37.0, "37%" },
+        { "INPUT_LEVEL", -6.4, "-6 dB" },    { "INPUT_LEVEL", -0.4, "0 dB" },    { "INPUT_LEVEL", 0.9, "1 dB" },
+        { "RPIN6", 10.0, "144 ms" },         { "RPIN6", 0.5, "35 ms" },          { "RPIN6", 100.0, "1176 ms" },
+        { "RPIN6", 50.0, "603 ms" },         { "FEEDBACK", 1.5, "150%" },        { "FEEDBACK", 0.005, "1%" },
+        { "FEEDBACK_HPF", 10.0, "10 Hz" },   { "C3", 100.0, "100 nF" },          { "C6", 22.5, "23 nF" },
+        { "BRIGHTNESS", 37.0, "37%" },
     };
 
     for (const auto& c : cases)
@@ -23,10 +29,15 @@ TEST_F (EditorTest, WritesCaptionsAndValueLabels)
     setParameter (processor, ParameterIDs::feedback, 1.5f);
     setParameter (processor, ParameterIDs::brightness, 37.0f);
 
-    const struct { const char* id; const char* caption; const char* value; } cases[] {
-        { "INPUT_LEVEL", "IN", "-inf dB" }, { "DRY_LEVEL", "DRY", "0 dB" }, { "RPIN6", "Delay (144 ms)", "" },
+    const struct
+    {
+        const char* id;
+        const char* caption;
+        const char* value;
+    } cases[] {
+        { "INPUT_LEVEL", "IN", "-inf dB" },    { "DRY_LEVEL", "DRY", "0 dB" },        { "RPIN6", "Delay (144 ms)", "" },
         { "FEEDBACK", "Feedback (150%)", "" }, { "FEEDBACK_HPF", "HPF (10 Hz)", "" }, { "C3", "DSM (100 nF)", "" },
-        { "C6", "Demod (100 nF)", "" }, { "BRIGHTNESS", "Bright (37%)", "" },
+        { "C6", "Demod (100 nF)", "" },        { "BRIGHTNESS", "Bright (37%)", "" },
     };
 
     for (const auto& c : cases)
@@ -38,7 +49,12 @@ TEST_F (EditorTest, WritesCaptionsAndValueLabels)
 
 TEST_F (EditorTest, SnapsLevelSlidersToZeroNearby)
 {
-    const struct { double moved; float held; const char* text; } cases[] {
+    const struct
+    {
+        double moved;
+        float held;
+        const char* text;
+    } cases[] {
         { -0.5, 0.0f, "0 dB" }, { 0.8, 0.0f, "0 dB" }, { 0.9, 0.9f, "1 dB" }, { -6.4, -6.4f, "-6 dB" }, { -0.81, -0.81f, "-1 dB" },
     };
 
@@ -56,7 +72,13 @@ TEST_F (EditorTest, SnapsLevelSlidersToZeroNearby)
 
 TEST_F (EditorTest, TakesTypedValuesInTheReadoutUnits)
 {
-    const struct { const char* id; const char* typed; float expected; const char* caption; } cases[] {
+    const struct
+    {
+        const char* id;
+        const char* typed;
+        float expected;
+        const char* caption;
+    } cases[] {
         { "RPIN6", "400", 32.31f, "Delay (400 ms)" },
         { "RPIN6", "Delay (400 ms)", 32.31f, "Delay (400 ms)" },
         { "RPIN6", "abc", 0.5f, "Delay (35 ms)" },
@@ -110,9 +132,24 @@ TEST_F (EditorTest, LeavesACaptionAloneWhileItIsEdited)
 //==============================================================================
 TEST (ScopeRows, SortValuesIntoFiveRows)
 {
-    const struct { float value; int row; } cases[] {
-        { 0.2f, 2 }, { -1.0f, 3 }, { -2.0f, 4 }, { 3.0f, 0 }, { 2.5f, 0 }, { 1.0f, 1 }, { 0.5f, 1 }, { 1.5f, 0 },
-        { -0.5f, 2 }, { -0.51f, 3 }, { -1.5f, 3 }, { -1.51f, 4 }, { std::numeric_limits<float>::quiet_NaN(), 0 },
+    const struct
+    {
+        float value;
+        int row;
+    } cases[] {
+        { 0.2f, 2 },
+        { -1.0f, 3 },
+        { -2.0f, 4 },
+        { 3.0f, 0 },
+        { 2.5f, 0 },
+        { 1.0f, 1 },
+        { 0.5f, 1 },
+        { 1.5f, 0 },
+        { -0.5f, 2 },
+        { -0.51f, 3 },
+        { -1.5f, 3 },
+        { -1.51f, 4 },
+        { std::numeric_limits<float>::quiet_NaN(), 0 },
     };
 
     for (const auto& c : cases)
@@ -126,7 +163,11 @@ TEST_F (EditorTest, ScrollsTheNewestOutputLevelIn)
     processor.prepareToPlay (48000.0, 480);
 
     auto& dots = part<DotDisplay> ("dots");
-    const struct { float input; int row; } steps[] { { 0.2f / 15.0f, 2 }, { -1.0f / 15.0f, 3 }, { -0.14f, 4 }, { 0.2f, 0 } };
+    const struct
+    {
+        float input;
+        int row;
+    } steps[] { { 0.2f / 15.0f, 2 }, { -1.0f / 15.0f, 3 }, { -0.14f, 4 }, { 0.2f, 0 } };
 
     for (size_t i = 0; i < std::size (steps); ++i)
     {
@@ -155,7 +196,11 @@ TEST_F (EditorTest, ShowsTheLoadAsAWholePercentage)
     EXPECT_EQ (cpu.getText(), "");
 
     // A meter that has folded in blocks of these loads, starting from 0 %.
-    const struct { double load; const char* text; } cases[] { { 25.0, "CPU: 3%" }, { 4.9, "CPU: 0%" }, { 1176.0, "CPU: 118%" } };
+    const struct
+    {
+        double load;
+        const char* text;
+    } cases[] { { 25.0, "CPU: 3%" }, { 4.9, "CPU: 0%" }, { 1176.0, "CPU: 118%" } };
 
     for (const auto& c : cases)
     {

@@ -16,14 +16,10 @@ protected:
         editor = std::make_unique<PT2399EffectEditor> (processor);
     }
 
-    void TearDown() override
-    {
-        editor.reset();
-    }
+    void TearDown() override { editor.reset(); }
 
     /** The part of the editor with this component ID, at any depth. */
-    template <typename ComponentType = juce::Component>
-    ComponentType& part (const juce::String& id)
+    template <typename ComponentType = juce::Component> ComponentType& part (const juce::String& id)
     {
         if (auto* found = dynamic_cast<ComponentType*> (find (*editor, id)))
             return *found;
@@ -31,8 +27,8 @@ protected:
         throw std::runtime_error ("no part " + id.toStdString() + " of that type");
     }
 
-    juce::Slider& slider (const juce::String& parameterID)    { return part<juce::Slider> (parameterID); }
-    juce::Label& caption (const juce::String& parameterID)    { return part<juce::Label> (parameterID + ".caption"); }
+    juce::Slider& slider (const juce::String& parameterID) { return part<juce::Slider> (parameterID); }
+    juce::Label& caption (const juce::String& parameterID) { return part<juce::Label> (parameterID + ".caption"); }
     juce::Label& valueLabel (const juce::String& parameterID) { return part<juce::Label> (parameterID + ".value"); }
 
     /** Where a part lies in the editor's coordinates. */

@@ -26,7 +26,8 @@ namespace
             tooltip.registerTooltip (top, "At the top");
             tooltip.registerTooltip (left, "On the left");
             tooltip.registerTooltip (right, "On the right, with a text long enough for the widest box there is.");
-            tooltip.registerTooltip (middle, "Controls delay time. Longer times get dirtier, reduce noise with more oversampling (top-left).");
+            tooltip.registerTooltip (middle,
+                                     "Controls delay time. Longer times get dirtier, reduce noise with more oversampling (top-left).");
         }
 
         void tickAt (juce::uint32 milliseconds)
@@ -35,7 +36,7 @@ namespace
             tooltip.checkPendingTooltip();
         }
 
-        bool shown() const   { return tooltip.isVisible(); }
+        bool shown() const { return tooltip.isVisible(); }
 
         juce::Component panel, top, left, right, middle, unregistered;
         CustomTooltipComponent tooltip { [] { return fakeNow; } };
@@ -101,7 +102,11 @@ TEST_F (TooltipTest, SizesItselfToItsText)
     EXPECT_EQ (tooltip.getWidth(), 150);
     EXPECT_EQ (tooltip.getHeight(), 24);
 
-    const struct { int length; int width; } cases[] { { 10, 150 }, { 20, 160 }, { 40, 300 }, { 95, 300 } };
+    const struct
+    {
+        int length;
+        int width;
+    } cases[] { { 10, 150 }, { 20, 160 }, { 40, 300 }, { 95, 300 } };
 
     for (const auto& c : cases)
     {
@@ -181,8 +186,7 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
     EXPECT_EQ (tooltip.getTooltipFor (part ("previousPreset")), "Previous preset");
     EXPECT_EQ (tooltip.getTooltipFor (part ("nextPreset")), "Next preset");
     EXPECT_EQ (tooltip.getTooltipFor (part ("boost")), "Activates boost mode, for extra feedback");
-    EXPECT_EQ (tooltip.getTooltipFor (slider (ParameterIDs::dryLevel)),
-               "Sets direct signal level. Lower it for send/return style blends.");
+    EXPECT_EQ (tooltip.getTooltipFor (slider (ParameterIDs::dryLevel)), "Sets direct signal level. Lower it for send/return style blends.");
     EXPECT_EQ (tooltip.getTooltipFor (slider (ParameterIDs::rpin6)),
                "Controls delay time. Longer times get dirtier, reduce noise with more oversampling (top-left).");
 

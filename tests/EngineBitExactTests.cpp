@@ -9,10 +9,16 @@
 
 namespace
 {
-    struct BlockSettings { float brightness; bool boost; float hpf, rpin6, feedback, c3, c6; };
+    struct BlockSettings
+    {
+        float brightness;
+        bool boost;
+        float hpf, rpin6, feedback, c3, c6;
+    };
 
     // A spread over every parameter's range, visited block by block, so that one run crosses
     // delay changes with full lines, feedback up to self-oscillation and both drive formulas.
+    // clang-format off
     const BlockSettings spread[] {
         { 0.0f,  false, 10.0f,  10.0f,  0.0f,  100.0f, 100.0f },
         { 0.3f,  true,  120.0f, 0.5f,   0.8f,  22.0f,  47.0f },
@@ -21,6 +27,7 @@ namespace
         { 0.1f,  false, 200.0f, 3.3f,   0.5f,  68.0f,  120.0f },
         { 0.8f,  true,  10.0f,  25.0f,  1.9f,  33.0f,  90.0f },
     };
+    // clang-format on
 
     bool sameBits (float a, float b)
     {
@@ -30,13 +37,17 @@ namespace
     /** How the production engines are driven; each way must give the literal model's samples. */
     enum class Drive
     {
-        oneSampleAtATime,       // processSample
-        blocks,                 // process, one engine alone
-        pairInStep,             // processPair, both channels with the same settings
-        pairDrifting            // processPair, the second channel's delay differs now and then
+        oneSampleAtATime,   // processSample
+        blocks,             // process, one engine alone
+        pairInStep,         // processPair, both channels with the same settings
+        pairDrifting        // processPair, the second channel's delay differs now and then
     };
 
-    struct Case { int factor; Drive drive; };
+    struct Case
+    {
+        int factor;
+        Drive drive;
+    };
 
     std::string nameOf (const ::testing::TestParamInfo<Case>& test)
     {
@@ -45,7 +56,8 @@ namespace
     }
 }
 
-class EngineBitExactness : public ::testing::TestWithParam<Case> {};
+class EngineBitExactness : public ::testing::TestWithParam<Case>
+{};
 
 TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 {
@@ -55,9 +67,12 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 
     // The second channel hears the first backwards, so the two differ throughout.
     const std::array<std::vector<float>, 2> input { TestHelpers::variedSignal (3 * (int) rate, rate),
-                                                    [&] { auto x = TestHelpers::variedSignal (3 * (int) rate, rate);
-                                                          std::reverse (x.begin(), x.end());
-                                                          return x; }() };
+                                                    [&]
+                                                    {
+                                                        auto x = TestHelpers::variedSignal (3 * (int) rate, rate);
+                                                        std::reverse (x.begin(), x.end());
+                                                        return x;
+                                                    }() };
 
     const auto numChannels = drive == Drive::pairInStep || drive == Drive::pairDrifting ? 2 : 1;
     std::vector<std::unique_ptr<PT2399DSMChannel>> engines;
@@ -103,13 +118,9 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
                     for (size_t i = 0; i < count; ++i)
                         first[i] = engines[0]->processSample (first[i]);
                     break;
-                case Drive::blocks:
-                    engines[0]->process (first, (int) count);
-                    break;
+                case Drive::blocks: engines[0]->process (first, (int) count); break;
                 case Drive::pairInStep:
-                case Drive::pairDrifting:
-                    PT2399DSMChannel::processPair (*engines[0], first, *engines[1], second, (int) count);
-                    break;
+                case Drive::pairDrifting: PT2399DSMChannel::processPair (*engines[0], first, *engines[1], second, (int) count); break;
             }
 
             for (int c = 0; c < numChannels; ++c)
@@ -131,9 +142,8 @@ INSTANTIATE_TEST_SUITE_P (EveryFactor, EngineBitExactness,
                           ::testing::Values (Case { 1, Drive::oneSampleAtATime }, Case { 2, Drive::oneSampleAtATime },
                                              Case { 4, Drive::oneSampleAtATime }, Case { 8, Drive::oneSampleAtATime },
                                              Case { 16, Drive::oneSampleAtATime }, Case { 32, Drive::oneSampleAtATime },
-                                             Case { 1, Drive::blocks }, Case { 32, Drive::blocks },
-                                             Case { 1, Drive::pairInStep }, Case { 2, Drive::pairInStep },
-                                             Case { 4, Drive::pairInStep }, Case { 8, Drive::pairInStep },
+                                             Case { 1, Drive::blocks }, Case { 32, Drive::blocks }, Case { 1, Drive::pairInStep },
+                                             Case { 2, Drive::pairInStep }, Case { 4, Drive::pairInStep }, Case { 8, Drive::pairInStep },
                                              Case { 16, Drive::pairInStep }, Case { 32, Drive::pairInStep },
                                              Case { 4, Drive::pairDrifting }, Case { 32, Drive::pairDrifting }),
                           nameOf);

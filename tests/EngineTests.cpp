@@ -107,7 +107,12 @@ TEST (Engine, ClampsParametersToTheCircuit)
 {
     const auto input = TestHelpers::variedSignal (9600, rate);
 
-    const struct { const char* name; EngineSettings outside; EngineSettings limit; } cases[] {
+    const struct
+    {
+        const char* name;
+        EngineSettings outside;
+        EngineSettings limit;
+    } cases[] {
         { "C3 175 acts as 150", { .c3 = 175.0f }, { .c3 = 150.0f } },
         { "C6 175 acts as 150", { .c6 = 175.0f }, { .c6 = 150.0f } },
         { "C3 below 22", { .c3 = 5.0f }, { .c3 = 22.0f } },

@@ -46,8 +46,7 @@ namespace
     /** A knob set up as the editor sets up its own. */
     struct Knob : juce::Slider
     {
-        explicit Knob (const juce::String& id = {})
-            : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox)
+        explicit Knob (const juce::String& id = {}) : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox)
         {
             setComponentID (id);
             setRotaryParameters (rotaryStart, rotaryEnd, true);
@@ -105,9 +104,14 @@ namespace
 //==============================================================================
 TEST (FilmStripFrames, ChoosesTheNearestFrame)
 {
-    const struct { float proportion; int numFrames; int expected; } cases[] {
-        { 0.0f, 129, 0 }, { 0.5f, 129, 64 }, { 1.0f, 129, 128 }, { 0.00390625f, 129, 1 }, { 0.0038f, 129, 0 },
-        { -0.3f, 129, 0 }, { 1.7f, 129, 128 }, { 0.5f, 67, 33 }, { 0.99f, 67, 65 }, { 1.0f, 2, 1 },
+    const struct
+    {
+        float proportion;
+        int numFrames;
+        int expected;
+    } cases[] {
+        { 0.0f, 129, 0 },  { 0.5f, 129, 64 },  { 1.0f, 129, 128 }, { 0.00390625f, 129, 1 }, { 0.0038f, 129, 0 },
+        { -0.3f, 129, 0 }, { 1.7f, 129, 128 }, { 0.5f, 67, 33 },   { 0.99f, 67, 65 },       { 1.0f, 2, 1 },
     };
 
     for (const auto& c : cases)
@@ -117,7 +121,10 @@ TEST (FilmStripFrames, ChoosesTheNearestFrame)
 
 TEST (FilmStripFrames, DerivesFrameCountsFromTheStrips)
 {
-    const struct { int width, height, frames, frameSize; } knobs[] {
+    const struct
+    {
+        int width, height, frames, frameSize;
+    } knobs[] {
         { 222, 28638, 129, 222 }, { 64, 8256, 129, 64 }, { 50, 120, 2, 60 }, { 40, 30, 0, 0 }, { 0, 0, 0, 0 },
     };
 
@@ -129,7 +136,10 @@ TEST (FilmStripFrames, DerivesFrameCountsFromTheStrips)
         EXPECT_EQ (lookAndFeel.getFilmStrip().getFrameHeight(), k.frameSize) << k.width << " x " << k.height;
     }
 
-    const struct { int width, height, frames, frameHeight; } sliders[] { { 24, 11122, 67, 166 }, { 10, 670, 67, 10 }, { 0, 0, 0, 0 } };
+    const struct
+    {
+        int width, height, frames, frameHeight;
+    } sliders[] { { 24, 11122, 67, 166 }, { 10, 670, 67, 10 }, { 0, 0, 0, 0 } };
 
     for (const auto& s : sliders)
     {
@@ -140,7 +150,10 @@ TEST (FilmStripFrames, DerivesFrameCountsFromTheStrips)
         EXPECT_TRUE (lookAndFeel.getTrackImage().isValid());
     }
 
-    const struct { int width, height, frames, frameHeight; } buttons[] { { 64, 66, 2, 33 }, { 10, 7, 2, 3 }, { 0, 0, 0, 0 } };
+    const struct
+    {
+        int width, height, frames, frameHeight;
+    } buttons[] { { 64, 66, 2, 33 }, { 10, 7, 2, 3 }, { 0, 0, 0, 0 } };
 
     for (const auto& b : buttons)
     {
@@ -268,9 +281,14 @@ TEST (FilmStripRangeArc, MarksTheEndsAndTheCapacitorDefault)
     smallKnobs.setDrawsRangeArc (true);
     bigKnobs.setFilmStrip (blankCanvas (222, 222 * 129));
 
-    const struct { const char* componentID; Editor::FilmStripLookAndFeel& lookAndFeel; int ticks; } cases[] {
-        { "FEEDBACK_HPF", smallKnobs, 2 }, { "BRIGHTNESS", smallKnobs, 2 }, { "C3", smallKnobs, 3 }, { "C6", smallKnobs, 3 },
-        { "RPIN6", bigKnobs, 0 },
+    const struct
+    {
+        const char* componentID;
+        Editor::FilmStripLookAndFeel& lookAndFeel;
+        int ticks;
+    } cases[] {
+        { "FEEDBACK_HPF", smallKnobs, 2 }, { "BRIGHTNESS", smallKnobs, 2 }, { "C3", smallKnobs, 3 },
+        { "C6", smallKnobs, 3 },           { "RPIN6", bigKnobs, 0 },
     };
 
     for (const auto& c : cases)
@@ -317,7 +335,11 @@ TEST (UIFontLookAndFeel, UsesTheEmbeddedTypefaceAtItsHeights)
     lookAndFeel.setTypeface (EmbeddedResources::loadTypeface());
     ASSERT_NE (lookAndFeel.getTypeface(), nullptr);
 
-    const struct { juce::Font font; float height; } cases[] {
+    const struct
+    {
+        juce::Font font;
+        float height;
+    } cases[] {
         { lookAndFeel.getLabelFont (label), 13.0f },
         { lookAndFeel.getComboBoxFont (box), 13.0f },
         { lookAndFeel.getPopupMenuFont(), 13.0f },

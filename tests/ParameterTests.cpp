@@ -6,7 +6,12 @@ using namespace TestHelpers;
 
 namespace
 {
-    struct CurvePoint { float in; float expected; float tolerance; };
+    struct CurvePoint
+    {
+        float in;
+        float expected;
+        float tolerance;
+    };
 
     class FreshProcessor : public ::testing::Test
     {
@@ -26,8 +31,8 @@ namespace
 TEST (LevelCurve, MapsPositionsToDecibels)
 {
     const CurvePoint cases[] {
-        { -0.5f, -96.0f, 0.0f }, { 0.0f, -96.0f, 0.0f }, { 0.05f, -96.0f, 0.0f }, { 0.0501f, -12.0f, 0.01f },
-        { 0.25f, -6.0f, 1.0e-5f }, { 0.45f, 0.0f, 1.0e-5f }, { 0.5f, 0.0f, 0.0f }, { 0.55f, 0.0f, 0.0f },
+        { -0.5f, -96.0f, 0.0f },   { 0.0f, -96.0f, 0.0f },   { 0.05f, -96.0f, 0.0f },  { 0.0501f, -12.0f, 0.01f },
+        { 0.25f, -6.0f, 1.0e-5f }, { 0.45f, 0.0f, 1.0e-5f }, { 0.5f, 0.0f, 0.0f },     { 0.55f, 0.0f, 0.0f },
         { 0.775f, 6.0f, 1.0e-5f }, { 1.0f, 12.0f, 1.0e-5f }, { 1.5f, 12.0f, 1.0e-5f },
     };
 
@@ -40,8 +45,8 @@ TEST (LevelCurve, MapsPositionsToDecibels)
 TEST (LevelCurve, MapsDecibelsToPositions)
 {
     const CurvePoint cases[] {
-        { -200.0f, 0.0f, 0.0f }, { -96.0f, 0.0f, 0.0f }, { -95.95f, 0.0f, 0.0f }, { -95.9f, 0.05f, 0.0f },
-        { -50.0f, 0.05f, 0.0f }, { -12.0f, 0.05f, 0.0f }, { -6.0f, 0.25f, 1.0e-6f }, { 0.0f, 0.5f, 0.0f },
+        { -200.0f, 0.0f, 0.0f },   { -96.0f, 0.0f, 0.0f },   { -95.95f, 0.0f, 0.0f },   { -95.9f, 0.05f, 0.0f },
+        { -50.0f, 0.05f, 0.0f },   { -12.0f, 0.05f, 0.0f },  { -6.0f, 0.25f, 1.0e-6f }, { 0.0f, 0.5f, 0.0f },
         { 6.0f, 0.775f, 1.0e-6f }, { 12.0f, 1.0f, 1.0e-6f }, { 40.0f, 1.0f, 1.0e-6f },
     };
 
@@ -52,12 +57,12 @@ TEST (LevelCurve, MapsDecibelsToPositions)
 TEST (FeedbackCurve, MapsBothWays)
 {
     const CurvePoint toValue[] {
-        { -1.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 0.0f }, { 0.66f, 1.0f, 1.0e-6f }, { 0.8f, 1.41f, 0.005f },
-        { 1.0f, 2.0f, 1.0e-5f }, { 3.0f, 2.0f, 1.0e-5f },
+        { -1.0f, 0.0f, 0.0f },   { 0.0f, 0.0f, 0.0f },    { 0.66f, 1.0f, 1.0e-6f },
+        { 0.8f, 1.41f, 0.005f }, { 1.0f, 2.0f, 1.0e-5f }, { 3.0f, 2.0f, 1.0e-5f },
     };
     const CurvePoint toPosition[] {
-        { -1.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 0.0f }, { 1.0f, 0.66f, 1.0e-6f }, { 1.5f, 0.83f, 1.0e-6f },
-        { 2.0f, 1.0f, 1.0e-6f }, { 5.0f, 1.0f, 1.0e-6f },
+        { -1.0f, 0.0f, 0.0f },    { 0.0f, 0.0f, 0.0f },    { 1.0f, 0.66f, 1.0e-6f },
+        { 1.5f, 0.83f, 1.0e-6f }, { 2.0f, 1.0f, 1.0e-6f }, { 5.0f, 1.0f, 1.0e-6f },
     };
 
     for (const auto& c : toValue)
@@ -72,7 +77,11 @@ TEST (FeedbackCurve, MapsBothWays)
 
 TEST (ParameterTexts, FormatValues)
 {
-    const struct { juce::String text; juce::String expected; } cases[] {
+    const struct
+    {
+        juce::String text;
+        juce::String expected;
+    } cases[] {
         { ParameterText::levelToText (-96.0f), "-inf dB" },
         { ParameterText::levelToText (-120.0f), "-inf dB" },
         { ParameterText::levelToText (0.0f), "0.0 dB" },
@@ -91,7 +100,11 @@ TEST (ParameterTexts, FormatValues)
 
 TEST (ParameterTexts, ParseTexts)
 {
-    const struct { float value; float expected; } cases[] {
+    const struct
+    {
+        float value;
+        float expected;
+    } cases[] {
         { ParameterText::levelFromText ("-inf"), -96.0f },
         { ParameterText::levelFromText ("INF dB"), -96.0f },
         { ParameterText::levelFromText ("-6.5 dB"), -6.5f },
@@ -108,9 +121,13 @@ TEST (ParameterTexts, ParseTexts)
 
 TEST_F (FreshProcessor, HoldsTypedLevelsAsTheCurveAllows)
 {
-    const struct { const char* text; float expected; } cases[] {
-        { "-inf", -96.0f }, { "INF", -96.0f }, { "-12 dB", -96.0f }, { "-50", -96.0f },
-        { "-11.9", -11.9f }, { "20", 12.0f }, { "no number", 0.0f }, { "-6 dB", -6.0f },
+    const struct
+    {
+        const char* text;
+        float expected;
+    } cases[] {
+        { "-inf", -96.0f },  { "INF", -96.0f }, { "-12 dB", -96.0f },  { "-50", -96.0f },
+        { "-11.9", -11.9f }, { "20", 12.0f },   { "no number", 0.0f }, { "-6 dB", -6.0f },
     };
 
     for (const auto& c : cases)
@@ -129,18 +146,27 @@ TEST_F (FreshProcessor, ReadsTheDelayTextBackWithinItsInterval)
 
 TEST_F (FreshProcessor, ShowsEveryDefaultAsText)
 {
-    const struct { const char* id; juce::String text; } cases[] {
-        { ParameterIDs::inputLevel, "0.0 dB" }, { ParameterIDs::dryLevel, "0.0 dB" }, { ParameterIDs::wetLevel, "0.0 dB" },
-        { ParameterIDs::rpin6, juce::String (10.0f * 11.46f + 29.7f, 1) + " ms" }, { ParameterIDs::feedbackHpf, "10 Hz" },
-        { ParameterIDs::oversample, "16x" }, { ParameterIDs::c3, "100.0 nF" }, { ParameterIDs::c6, "100.0 nF" },
+    const struct
+    {
+        const char* id;
+        juce::String text;
+    } cases[] {
+        { ParameterIDs::inputLevel, "0.0 dB" }, { ParameterIDs::dryLevel, "0.0 dB" },
+        { ParameterIDs::wetLevel, "0.0 dB" },   { ParameterIDs::rpin6, juce::String (10.0f * 11.46f + 29.7f, 1) + " ms" },
+        { ParameterIDs::feedbackHpf, "10 Hz" }, { ParameterIDs::oversample, "16x" },
+        { ParameterIDs::c3, "100.0 nF" },       { ParameterIDs::c6, "100.0 nF" },
         { ParameterIDs::brightness, "0%" },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (parameter (processor, c.id).getCurrentValueAsText(), c.text) << c.id;
 
-    const struct { const char* id; float value; } defaults[] {
-        { ParameterIDs::feedback, 0.0f }, { ParameterIDs::boostActivated, 0.0f }, { ParameterIDs::passthrough, 0.0f },
+    const struct
+    {
+        const char* id;
+        float value;
+    } defaults[] {
+        { ParameterIDs::feedback, 0.0f },   { ParameterIDs::boostActivated, 0.0f }, { ParameterIDs::passthrough, 0.0f },
         { ParameterIDs::oversample, 4.0f }, { ParameterIDs::rpin6, 10.0f },
     };
 
@@ -150,11 +176,23 @@ TEST_F (FreshProcessor, ShowsEveryDefaultAsText)
 
 TEST_F (FreshProcessor, ListsTwelveParametersInOrder)
 {
-    const struct { const char* id; const char* name; } expected[] {
-        { "INPUT_LEVEL", "Input Level" }, { "DRY_LEVEL", "Dry Level" }, { "WET_LEVEL", "Wet Level" },
-        { "RPIN6", "Delay Time" }, { "FEEDBACK_HPF", "HPF" }, { "FEEDBACK", "Feedback" },
-        { "OVERSAMPLE", "Oversample" }, { "C3", "DSM" }, { "C6", "Demod" }, { "BRIGHTNESS", "Brightness" },
-        { "BOOST_ACTIVATED", "Boost Activated" }, { "PASSTHROUGH", "Passthrough" },
+    const struct
+    {
+        const char* id;
+        const char* name;
+    } expected[] {
+        { "INPUT_LEVEL", "Input Level" },
+        { "DRY_LEVEL", "Dry Level" },
+        { "WET_LEVEL", "Wet Level" },
+        { "RPIN6", "Delay Time" },
+        { "FEEDBACK_HPF", "HPF" },
+        { "FEEDBACK", "Feedback" },
+        { "OVERSAMPLE", "Oversample" },
+        { "C3", "DSM" },
+        { "C6", "Demod" },
+        { "BRIGHTNESS", "Brightness" },
+        { "BOOST_ACTIVATED", "Boost Activated" },
+        { "PASSTHROUGH", "Passthrough" },
     };
 
     const auto& list = processor.getParameters();
@@ -176,11 +214,13 @@ TEST_F (FreshProcessor, ListsTwelveParametersInOrder)
 
 TEST_F (FreshProcessor, UsesTheStatedRanges)
 {
-    const struct { const char* id; float start, end, interval, skew; } cases[] {
-        { ParameterIDs::rpin6, 0.5f, 100.0f, 0.01f, 0.4f },
-        { ParameterIDs::feedbackHpf, 10.0f, 440.0f, 1.0f, 1.0f },
-        { ParameterIDs::c3, 22.0f, 200.0f, 0.1f, 0.5f },
-        { ParameterIDs::c6, 22.0f, 200.0f, 0.1f, 0.5f },
+    const struct
+    {
+        const char* id;
+        float start, end, interval, skew;
+    } cases[] {
+        { ParameterIDs::rpin6, 0.5f, 100.0f, 0.01f, 0.4f },     { ParameterIDs::feedbackHpf, 10.0f, 440.0f, 1.0f, 1.0f },
+        { ParameterIDs::c3, 22.0f, 200.0f, 0.1f, 0.5f },        { ParameterIDs::c6, 22.0f, 200.0f, 0.1f, 0.5f },
         { ParameterIDs::brightness, 0.0f, 100.0f, 1.0f, 1.0f },
     };
 

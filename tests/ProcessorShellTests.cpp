@@ -24,11 +24,17 @@ namespace
         return values;
     }
 
-    const struct { const char* id; float value; } nonDefaults[] {
-        { ParameterIDs::inputLevel, -6.0f }, { ParameterIDs::dryLevel, 3.0f }, { ParameterIDs::wetLevel, -96.0f },
-        { ParameterIDs::rpin6, 42.5f }, { ParameterIDs::feedbackHpf, 220.0f }, { ParameterIDs::feedback, 1.5f },
-        { ParameterIDs::oversample, 2.0f }, { ParameterIDs::c3, 47.0f }, { ParameterIDs::c6, 150.0f },
-        { ParameterIDs::brightness, 37.0f }, { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::passthrough, 1.0f },
+    const struct
+    {
+        const char* id;
+        float value;
+    } nonDefaults[] {
+        { ParameterIDs::inputLevel, -6.0f },    { ParameterIDs::dryLevel, 3.0f },
+        { ParameterIDs::wetLevel, -96.0f },     { ParameterIDs::rpin6, 42.5f },
+        { ParameterIDs::feedbackHpf, 220.0f },  { ParameterIDs::feedback, 1.5f },
+        { ParameterIDs::oversample, 2.0f },     { ParameterIDs::c3, 47.0f },
+        { ParameterIDs::c6, 150.0f },           { ParameterIDs::brightness, 37.0f },
+        { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::passthrough, 1.0f },
     };
 
     void setNonDefaults (PT2399EffectDSMProcessor& processor)
@@ -80,7 +86,13 @@ TEST (ProcessorShell, StartsFromItsConstructionValues)
 
 TEST (ProcessorShell, AcceptsOnlyMatchingMonoOrStereoBuses)
 {
-    const struct { Set input; Set output; bool accepted; const char* name; } cases[] {
+    const struct
+    {
+        Set input;
+        Set output;
+        bool accepted;
+        const char* name;
+    } cases[] {
         { Set::mono(), Set::mono(), true, "mono to mono" },
         { Set::stereo(), Set::stereo(), true, "stereo to stereo" },
         { Set::mono(), Set::stereo(), false, "mono to stereo" },
@@ -163,8 +175,14 @@ TEST (ProcessorState, IgnoresBlobsItCannotUse)
         truncated.setSize (truncated.getSize() / 2);
     }
 
-    const struct { const char* name; const juce::MemoryBlock& blob; } cases[] {
-        { "empty", empty }, { "random bytes", randomBytes }, { "another root tag", otherTree },
+    const struct
+    {
+        const char* name;
+        const juce::MemoryBlock& blob;
+    } cases[] {
+        { "empty", empty },
+        { "random bytes", randomBytes },
+        { "another root tag", otherTree },
         { "cut short", truncated },
     };
 
@@ -182,9 +200,14 @@ TEST (ProcessorState, IgnoresBlobsItCannotUse)
 TEST (ProcessorState, KeepsTheValueOfAnEntryThatIsNoNumber)
 {
     // A state whose delay is fine but whose other entries hold no finite number, or none at all.
-    const struct { const char* id; const char* value; } entries[] {
-        { "RPIN6", "42.5" }, { "INPUT_LEVEL", "nan" }, { "DRY_LEVEL", "inf" }, { "WET_LEVEL", "-inf" },
-        { "FEEDBACK", "1e999" }, { "C3", "abc" }, { "C6", "" }, { "OVERSAMPLE", "3x" }, { "BRIGHTNESS", nullptr },
+    const struct
+    {
+        const char* id;
+        const char* value;
+    } entries[] {
+        { "RPIN6", "42.5" },       { "INPUT_LEVEL", "nan" }, { "DRY_LEVEL", "inf" }, { "WET_LEVEL", "-inf" },
+        { "FEEDBACK", "1e999" },   { "C3", "abc" },          { "C6", "" },           { "OVERSAMPLE", "3x" },
+        { "BRIGHTNESS", nullptr },
     };
 
     juce::XmlElement state ("PT2399DSM_PARAMS");

@@ -48,10 +48,14 @@ TEST (RealtimeSafety, ProcessBlockAllocatesOnlyForANewOversampling)
     juce::AudioBuffer<float> stereo (2, blockSize), mono (1, blockSize), longBlock (2, 3 * blockSize + 17);
 
     // Settings change between runs, as automation would; only the oversampling is left alone.
-    const struct { const char* id; float value; } changes[] {
-        { ParameterIDs::rpin6, 0.5f }, { ParameterIDs::feedback, 1.8f }, { ParameterIDs::brightness, 100.0f },
+    const struct
+    {
+        const char* id;
+        float value;
+    } changes[] {
+        { ParameterIDs::rpin6, 0.5f },       { ParameterIDs::feedback, 1.8f },       { ParameterIDs::brightness, 100.0f },
         { ParameterIDs::passthrough, 1.0f }, { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::c3, 30.0f },
-        { ParameterIDs::wetLevel, -96.0f }, { ParameterIDs::inputLevel, 9.0f }, { ParameterIDs::feedbackHpf, 300.0f },
+        { ParameterIDs::wetLevel, -96.0f },  { ParameterIDs::inputLevel, 9.0f },     { ParameterIDs::feedbackHpf, 300.0f },
     };
 
     EXPECT_EQ (allocationsDuring (processor, stereo, 100), 0u);

@@ -113,7 +113,7 @@ namespace
             folder.deleteRecursively();
         }
 
-        juce::File file (const juce::String& name) const   { return folder.getChildFile (name); }
+        juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
 
         static Outcome run (const Arguments& arguments, bool showProgress = false)
         {
@@ -140,9 +140,8 @@ namespace
             // A file output stream appends, so start from nothing.
             ASSERT_TRUE (file (name).deleteFile());
             auto stream = std::make_unique<juce::FileOutputStream> (file (name));
-            std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate,
-                                                                                                     (unsigned int) channels.size(),
-                                                                                                     bits, {}, 0));
+            std::unique_ptr<juce::AudioFormatWriter> writer (
+                juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, (unsigned int) channels.size(), bits, {}, 0));
             ASSERT_NE (writer, nullptr);
             stream.release();
 
@@ -157,7 +156,8 @@ namespace
 
         Wav readWav (const juce::String& name) const
         {
-            std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (new juce::FileInputStream (file (name)), true));
+            std::unique_ptr<juce::AudioFormatReader> reader (
+                juce::WavAudioFormat().createReaderFor (new juce::FileInputStream (file (name)), true));
 
             if (reader == nullptr)
             {
@@ -217,7 +217,11 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
     juce::Random (7).fillBitsRandomly (garbage.getData(), garbage.getSize());
     writeBytes ("garbage.state", garbage);
 
-    const struct { const char* name; RawWav wav; } damagedFiles[] {
+    const struct
+    {
+        const char* name;
+        RawWav wav;
+    } damagedFiles[] {
         { "rate-2g.wav", { .sampleRate = 2147483647 } },
         { "rate-10m.wav", { .sampleRate = 10000000 } },
         { "rate-100.wav", { .sampleRate = 100 } },
@@ -237,7 +241,12 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
     const auto allIDs = "the parameters are INPUT_LEVEL, DRY_LEVEL, WET_LEVEL, RPIN6, FEEDBACK_HPF, FEEDBACK, "
                         "OVERSAMPLE, C3, C6, BRIGHTNESS, BOOST_ACTIVATED, PASSTHROUGH";
 
-    const struct { Arguments arguments; int exitCode; std::string message; } cases[] {
+    const struct
+    {
+        Arguments arguments;
+        int exitCode;
+        std::string message;
+    } cases[] {
         { {}, 2, "needs an input and an output WAV file" },
         { { "in.wav" }, 2, "needs an input and an output WAV file" },
         { { "in.wav", "out.wav", "more.wav" }, 2, "unexpected argument 'more.wav'" },
@@ -269,7 +278,9 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
         { { "rate-100.wav", "out.wav" }, 1, "rate-100.wav has a sample rate of 100 Hz" },
         { { "channels.wav", "out.wav" }, 1, "channels.wav has 65535 channels; kestrel-render takes at most 64" },
         { { "bits.wav", "out.wav" }, 1, "bits.wav holds 12-bit integer samples, which kestrel-render cannot read" },
-        { { "overrun.wav", "out.wav" }, 1, "overrun.wav is damaged: its 'bext' chunk at byte 36 claims 4294967280 bytes, more than the file holds" },
+        { { "overrun.wav", "out.wav" },
+          1,
+          "overrun.wav is damaged: its 'bext' chunk at byte 36 claims 4294967280 bytes, more than the file holds" },
         { { "nodata.wav", "out.wav" }, 1, "nodata.wav is damaged: it has no audio data" },
         { { "in.wav", "folder.wav" }, 1, "cannot write" },
         { { "in.wav", "nowhere/out.wav" }, 1, "cannot write" },
@@ -339,7 +350,13 @@ TEST_F (RenderTool, AppliesSettingsInCommandLineOrderAndWarnsAboutClamping)
 
     namespace ID = ParameterIDs;
 
-    const struct { Arguments arguments; const char* id; float value; const char* warning; } cases[] {
+    const struct
+    {
+        Arguments arguments;
+        const char* id;
+        float value;
+        const char* warning;
+    } cases[] {
         { { "--set", "RPIN6=50" }, ID::rpin6, 50.0f, "" },
         { { "--set", "rpin6=50" }, ID::rpin6, 50.0f, "" },
         { { "--set", "RPIN6=500" }, ID::rpin6, 100.0f, "RPIN6=500 is outside 0.5 to 100; using 100" },
@@ -424,8 +441,8 @@ TEST_F (RenderTool, RendersAStateFileExactlyAsTheSameSettings)
 {
     writeWav ("in.wav", { variedSignal (4800, 48000.0) });
 
-    const Arguments settings { "--set", "RPIN6=23.5", "--set", "FEEDBACK=0.8", "--set", "BRIGHTNESS=40",
-                               "--set", "OVERSAMPLE=2", "--set", "C3=47", "--tail", "0.2" };
+    const Arguments settings { "--set", "RPIN6=23.5",   "--set", "FEEDBACK=0.8", "--set",  "BRIGHTNESS=40",
+                               "--set", "OVERSAMPLE=2", "--set", "C3=47",        "--tail", "0.2" };
 
     auto viaSet = settings;
     viaSet.insert (viaSet.begin(), { "in.wav", "set.wav" });
@@ -438,8 +455,10 @@ TEST_F (RenderTool, RendersAStateFileExactlyAsTheSameSettings)
     ASSERT_EQ (run (saveOnly).exitCode, 0);
 
     PT2399EffectDSMProcessor processor;
-    for (const auto& [id, value] : { std::pair { ParameterIDs::rpin6, 23.5f }, { ParameterIDs::feedback, 0.8f },
-                                     { ParameterIDs::brightness, 40.0f }, { ParameterIDs::oversample, 2.0f },
+    for (const auto& [id, value] : { std::pair { ParameterIDs::rpin6, 23.5f },
+                                     { ParameterIDs::feedback, 0.8f },
+                                     { ParameterIDs::brightness, 40.0f },
+                                     { ParameterIDs::oversample, 2.0f },
                                      { ParameterIDs::c3, 47.0f } })
         setParameter (processor, id, value);
 
@@ -478,10 +497,18 @@ TEST_F (RenderTool, RunsEachStereoChannelAsItsOwnMonoRender)
 TEST_F (RenderTool, ReadsIntegerAndFloatInputAndWritesFloatAtTheInputsRateAndChannels)
 {
     // Passthrough gives the input back as read, so the samples show that the format was read right.
-    const struct { int bits; int numChannels; double rate; const char* tail; double tailSeconds; float step; } cases[] {
+    const struct
+    {
+        int bits;
+        int numChannels;
+        double rate;
+        const char* tail;
+        double tailSeconds;
+        float step;
+    } cases[] {
         { 16, 1, 44100.0, "0.01", 0.01, 1.0f / 32768.0f },
         { 24, 2, 48000.0, "0", 0.0, 1.0f / 8388608.0f },
-        { 32, 3, 22050.0, nullptr, 2.0, 0.0f },    // the third channel passes the processor unchanged
+        { 32, 3, 22050.0, nullptr, 2.0, 0.0f },   // the third channel passes the processor unchanged
     };
 
     for (const auto& c : cases)
@@ -535,7 +562,9 @@ TEST_F (RenderTool, RendersACutShortFileForWhatItHoldsWithAWarning)
         ASSERT_EQ (cut.exitCode, 0) << cut.err;
         EXPECT_NE (cut.err.find ("kestrel-render: warning: "), std::string::npos) << cut.err;
         EXPECT_NE (cut.err.find ("cut.wav is cut short: its header declares " + std::to_string (declared / 4)
-                                 + " sample frames but it holds 16; rendering those\n"), std::string::npos) << cut.err;
+                                 + " sample frames but it holds 16; rendering those\n"),
+                   std::string::npos)
+            << cut.err;
 
         // Exactly what the same frames give in a sound file.
         const auto whole = render ({ "whole.wav", "whole-out.wav", "--set", "PASSTHROUGH=1", "--tail", "0.001" });
@@ -550,8 +579,9 @@ TEST_F (RenderTool, SoundsTheSameWhateverTheBlockSize)
 
     const auto renderWith = [&] (const char* blockSize)
     {
-        return render ({ "in.wav", "out.wav", "--set", "FEEDBACK=0.9", "--set", "OVERSAMPLE=1",
-                         "--tail", "0.05", "--block-size", blockSize }).channels;
+        return render (
+                   { "in.wav", "out.wav", "--set", "FEEDBACK=0.9", "--set", "OVERSAMPLE=1", "--tail", "0.05", "--block-size", blockSize })
+            .channels;
     };
 
     // 37 leaves a short last block; 8192 is longer than the whole render.

@@ -7,7 +7,13 @@
 
 namespace
 {
-    struct ExpectedResource { const char* identifier; const char* fileName; int width; int height; };
+    struct ExpectedResource
+    {
+        const char* identifier;
+        const char* fileName;
+        int width;
+        int height;
+    };
 
     const ExpectedResource resourceTable[] {
         { "BigKnobFilmstrip_png", "Big-Knob-Filmstrip.png", 222, 28638 },

@@ -52,13 +52,13 @@ namespace
     //==============================================================================
     struct KnobStyle
     {
-        float skirtRadius;       // the dark, fluted body
-        float capRadius;         // the brushed-metal top
+        float skirtRadius;   // the dark, fluted body
+        float capRadius;     // the brushed-metal top
         float pointerWidth;
         float shadowRadius;
         int shadowOffset;
         int numFlutes;
-        float scaleRadius;       // 0: no printed scale around the knob
+        float scaleRadius;   // 0: no printed scale around the knob
     };
 
     void drawKnob (juce::Graphics& g, Rectangle<float> frame, const KnobStyle& style, float proportion)
@@ -86,8 +86,8 @@ namespace
             .drawForPath (g, skirt);
 
         // Body lit from above.
-        g.setGradientFill ({ Colour (0xff4a4a4a), centre.x, centre.y - style.skirtRadius,
-                             Colour (0xff161616), centre.x, centre.y + style.skirtRadius, false });
+        g.setGradientFill ({ Colour (0xff4a4a4a), centre.x, centre.y - style.skirtRadius, Colour (0xff161616), centre.x,
+                             centre.y + style.skirtRadius, false });
         g.fillPath (skirt);
 
         // Flutes around the edge turn with the knob.
@@ -99,8 +99,8 @@ namespace
                         juce::jmax (1.0f, style.skirtRadius * 0.035f));
         }
 
-        g.setGradientFill ({ rimLight, centre.x, centre.y - style.skirtRadius,
-                             juce::Colours::transparentWhite, centre.x, centre.y, false });
+        g.setGradientFill (
+            { rimLight, centre.x, centre.y - style.skirtRadius, juce::Colours::transparentWhite, centre.x, centre.y, false });
         g.drawEllipse (Rectangle<float> (2 * style.skirtRadius - 1.0f, 2 * style.skirtRadius - 1.0f).withCentre (centre), 1.0f);
 
         // Metal cap: a soft highlight up and to the left, a darker rim.
@@ -116,7 +116,8 @@ namespace
         // Pointer: a cream line across the skirt, continued as a dark groove on the cap.
         g.setColour (Colour (0xfff3eee2));
         g.drawLine ({ polar (centre, style.capRadius + style.pointerWidth * 0.5f, angle),
-                      polar (centre, style.skirtRadius - style.pointerWidth * 0.7f, angle) }, style.pointerWidth);
+                      polar (centre, style.skirtRadius - style.pointerWidth * 0.7f, angle) },
+                    style.pointerWidth);
         g.setColour (Colour (0xff1e1e1e));
         g.drawLine ({ polar (centre, style.capRadius * 0.35f, angle), polar (centre, style.capRadius * 0.86f, angle) },
                     style.pointerWidth * 0.8f);
@@ -179,8 +180,8 @@ namespace
         outline.addRoundedRectangle (body, 4.0f);
         juce::DropShadow (juce::Colours::black.withAlpha (0.45f), 3, { 0, 1 }).drawForPath (g, outline);
 
-        g.setGradientFill ({ Colour (on ? 0xff484848 : 0xff444444), body.getX(), body.getY(),
-                             Colour (on ? 0xff202020 : 0xff1c1c1c), body.getX(), body.getBottom(), false });
+        g.setGradientFill ({ Colour (on ? 0xff484848 : 0xff444444), body.getX(), body.getY(), Colour (on ? 0xff202020 : 0xff1c1c1c),
+                             body.getX(), body.getBottom(), false });
         g.fillPath (outline);
         g.setColour (juce::Colours::white.withAlpha (0.16f));
         g.drawRoundedRectangle (body.reduced (0.5f), 3.5f, 1.0f);
@@ -220,8 +221,7 @@ namespace
         }
 
         out.flush();
-        std::cout << file.getFileName() << ": " << image.getWidth() << " x " << image.getHeight() << ", "
-                  << file.getSize() << " bytes\n";
+        std::cout << file.getFileName() << ": " << image.getWidth() << " x " << image.getHeight() << ", " << file.getSize() << " bytes\n";
         return true;
     }
 }
@@ -257,9 +257,7 @@ int main (int argc, char* argv[])
     const KnobStyle smallKnob { 21.0f, 13.0f, 3.0f, 3.0f, 2, 18, 0.0f };
 
     const auto knobDrawer = [] (const KnobStyle& style) -> FrameDrawer
-    {
-        return [style] (juce::Graphics& g, Rectangle<float> frame, float p) { drawKnob (g, frame, style, p); };
-    };
+    { return [style] (juce::Graphics& g, Rectangle<float> frame, float p) { drawKnob (g, frame, style, p); }; };
 
     juce::Image track (juce::Image::ARGB, 12, 153, true);
     {
@@ -267,8 +265,8 @@ int main (int argc, char* argv[])
         drawSliderTrack (g, { 12.0f, 153.0f });
     }
 
-    const auto button = drawStrip (64, 33, 2, [&typeface] (juce::Graphics& g, Rectangle<float> frame, float p)
-                                   { drawButton (g, frame, p > 0.5f, typeface); });
+    const auto button = drawStrip (
+        64, 33, 2, [&typeface] (juce::Graphics& g, Rectangle<float> frame, float p) { drawButton (g, frame, p > 0.5f, typeface); });
 
     const std::pair<juce::Image, const char*> outputs[] {
         { drawStrip (222, 222, 129, knobDrawer (bigKnob)), "Big-Knob-Filmstrip.png" },

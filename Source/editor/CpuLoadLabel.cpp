@@ -2,8 +2,7 @@
 
 #include "EditorColours.h"
 
-CpuLoadLabel::CpuLoadLabel (const LoadMeter& meterToShow)
-    : meter (meterToShow)
+CpuLoadLabel::CpuLoadLabel (const LoadMeter& meterToShow) : meter (meterToShow)
 {
     setComponentID ("cpu");
     setColour (juce::Label::textColourId, EditorColours::unlit);

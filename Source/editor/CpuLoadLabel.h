@@ -5,8 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** "CPU: " and the processor's smoothed load to the nearest whole percent, kept current by its timer. */
-class CpuLoadLabel  : public juce::Label,
-                      private juce::Timer
+class CpuLoadLabel : public juce::Label,
+                     private juce::Timer
 {
 public:
     explicit CpuLoadLabel (const LoadMeter& meter);
@@ -15,7 +15,7 @@ public:
     void showLoad();
 
 private:
-    void timerCallback() override   { showLoad(); }
+    void timerCallback() override { showLoad(); }
 
     const LoadMeter& meter;
 };

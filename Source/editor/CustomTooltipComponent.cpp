@@ -4,13 +4,12 @@ namespace
 {
     constexpr float fontHeight = 12.5f;
     constexpr juce::uint32 delayMs = 1000;
-    constexpr int margin = 6;        // from the parent's edges
-    constexpr int gap = 8;           // between the box and its control
+    constexpr int margin = 6;   // from the parent's edges
+    constexpr int gap = 8;      // between the box and its control
     constexpr int timerIntervalMs = 1;
 }
 
-CustomTooltipComponent::CustomTooltipComponent (Clock clockToUse)
-    : clock (std::move (clockToUse))
+CustomTooltipComponent::CustomTooltipComponent (Clock clockToUse) : clock (std::move (clockToUse))
 {
     setComponentID ("tooltip");
     setInterceptsMouseClicks (false, false);
@@ -61,8 +60,7 @@ juce::String CustomTooltipComponent::getTooltipFor (const juce::Component& compo
 
 int CustomTooltipComponent::getNumRegistered() const
 {
-    return (int) std::count_if (registrations.begin(), registrations.end(),
-                                [] (const Registration& r) { return r.component != nullptr; });
+    return (int) std::count_if (registrations.begin(), registrations.end(), [] (const Registration& r) { return r.component != nullptr; });
 }
 
 //==============================================================================
@@ -153,10 +151,22 @@ void CustomTooltipComponent::placeNextTo (juce::Component& target)
 }
 
 //==============================================================================
-void CustomTooltipComponent::mouseMove (const juce::MouseEvent& e)    { handleHover (e.eventComponent); }
-void CustomTooltipComponent::mouseEnter (const juce::MouseEvent& e)   { handleHover (e.eventComponent); }
-void CustomTooltipComponent::mouseDrag (const juce::MouseEvent& e)    { handleHover (e.eventComponent); }
-void CustomTooltipComponent::mouseExit (const juce::MouseEvent& e)    { handleExit (e.eventComponent); }
+void CustomTooltipComponent::mouseMove (const juce::MouseEvent& e)
+{
+    handleHover (e.eventComponent);
+}
+void CustomTooltipComponent::mouseEnter (const juce::MouseEvent& e)
+{
+    handleHover (e.eventComponent);
+}
+void CustomTooltipComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    handleHover (e.eventComponent);
+}
+void CustomTooltipComponent::mouseExit (const juce::MouseEvent& e)
+{
+    handleExit (e.eventComponent);
+}
 
 //==============================================================================
 juce::TextLayout CustomTooltipComponent::createLayout (float maxWidth) const
@@ -207,6 +217,6 @@ void CustomTooltipComponent::paint (juce::Graphics& g)
                             juce::jmax (bounds.getHeight() - 1.0f, 0.0f), 6.0f, 1.0f);
 
     const auto textWidth = juce::jmax (bounds.getWidth() - 20.0f, 0.0f);
-    createLayout (textWidth).draw (g, { bounds.getX() + 10.0f, bounds.getY() + 7.0f, textWidth,
-                                        juce::jmax (bounds.getHeight() - 14.0f, 0.0f) });
+    createLayout (textWidth).draw (
+        g, { bounds.getX() + 10.0f, bounds.getY() + 7.0f, textWidth, juce::jmax (bounds.getHeight() - 14.0f, 0.0f) });
 }

@@ -9,8 +9,8 @@
     the mouse arrives on a registered control, above it (or below it when there is no room) and
     always inside its parent, and goes when the mouse leaves. It watches the registered controls'
     mouse events itself. */
-class CustomTooltipComponent  : public juce::Component,
-                                private juce::Timer
+class CustomTooltipComponent : public juce::Component,
+                               private juce::Timer
 {
 public:
     /** Where the delay reads the time, in milliseconds. */
@@ -38,9 +38,9 @@ public:
     /** Shows the pending tooltip once its second is up; the timer calls it while one is pending. */
     void checkPendingTooltip();
 
-    juce::Component* getShownTarget() const noexcept   { return shownTarget.getComponent(); }
-    bool isPending() const noexcept                     { return pendingTarget != nullptr; }
-    const juce::String& getText() const noexcept        { return text; }
+    juce::Component* getShownTarget() const noexcept { return shownTarget.getComponent(); }
+    bool isPending() const noexcept { return pendingTarget != nullptr; }
+    const juce::String& getText() const noexcept { return text; }
 
     /** Sets the text and sizes the box to it: 150 to 300 pixels wide, wrapped, at least 24 high. */
     void setText (const juce::String&);

@@ -11,8 +11,7 @@ namespace
     constexpr int intervalMs = 1;
 }
 
-DotDisplay::DotDisplay (Source sourceToUse)
-    : source (std::move (sourceToUse))
+DotDisplay::DotDisplay (Source sourceToUse) : source (std::move (sourceToUse))
 {
     setComponentID ("dots");
     setInterceptsMouseClicks (false, false);
@@ -27,7 +26,8 @@ bool DotDisplay::showNewest()
         return false;
 
     // Only the newest value of this tick becomes a column.
-    while (source (value)) {}
+    while (source (value))
+        continue;
 
     std::move (rows.begin() + 1, rows.end(), rows.begin());
     rows.back() = OutputDisplay::rowFor (value);

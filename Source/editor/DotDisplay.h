@@ -8,8 +8,8 @@
 /** The output level display: twenty columns of five staggered dots, scrolling left, whose lit dot
     shows the level of one moment. Its timer takes the newest display value from the processor's
     stream every millisecond. The odd rows start 8 pixels left of the others, inside its bounds. */
-class DotDisplay  : public juce::Component,
-                    private juce::Timer
+class DotDisplay : public juce::Component,
+                   private juce::Timer
 {
 public:
     /** Takes the oldest display value of the stream; false when there is none. */
@@ -24,12 +24,12 @@ public:
     bool showNewest();
 
     /** The lit row, 0 (top) to 4, of each column, oldest first. */
-    const std::array<int, numColumns>& getRows() const noexcept   { return rows; }
+    const std::array<int, numColumns>& getRows() const noexcept { return rows; }
 
     void paint (juce::Graphics&) override;
 
 private:
-    void timerCallback() override   { showNewest(); }
+    void timerCallback() override { showNewest(); }
 
     Source source;
     std::array<int, numColumns> rows;

@@ -6,8 +6,7 @@ FilmStrip::FilmStrip (const juce::Image& stripImage, int frames)
     : image (stripImage),
       numFrames (stripImage.isValid() ? frames : 0),
       frameHeight (stripImage.isValid() && frames > 0 ? stripImage.getHeight() / frames : 0)
-{
-}
+{}
 
 FilmStrip FilmStrip::ofSquareFrames (const juce::Image& image)
 {
@@ -23,6 +22,6 @@ int FilmStrip::frameFor (float proportion) const noexcept
 
 void FilmStrip::drawFrame (juce::Graphics& g, int frame, juce::Rectangle<int> destination) const
 {
-    g.drawImage (image, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
-                 0, frame * frameHeight, image.getWidth(), frameHeight);
+    g.drawImage (image, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(), 0, frame * frameHeight,
+                 image.getWidth(), frameHeight);
 }

@@ -16,12 +16,12 @@ public:
     /** A strip of square frames, as tall as the image is wide. */
     static FilmStrip ofSquareFrames (const juce::Image& image);
 
-    bool isUsable() const noexcept   { return image.isValid() && numFrames > 0 && frameHeight > 0; }
+    bool isUsable() const noexcept { return image.isValid() && numFrames > 0 && frameHeight > 0; }
 
-    int getNumFrames() const noexcept     { return numFrames; }
-    int getFrameWidth() const noexcept    { return image.getWidth(); }
-    int getFrameHeight() const noexcept   { return frameHeight; }
-    const juce::Image& getImage() const noexcept   { return image; }
+    int getNumFrames() const noexcept { return numFrames; }
+    int getFrameWidth() const noexcept { return image.getWidth(); }
+    int getFrameHeight() const noexcept { return frameHeight; }
+    const juce::Image& getImage() const noexcept { return image; }
 
     /** The frame that shows a control at a proportion of its travel: the nearest of the evenly
         spread positions, halves rounded away from zero. */

@@ -8,9 +8,8 @@ void FilmStripLookAndFeel::setFilmStrip (const juce::Image& strip)
     filmStrip = FilmStrip::ofSquareFrames (strip);
 }
 
-void FilmStripLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
-                                             float sliderPosProportional, float rotaryStartAngle,
-                                             float rotaryEndAngle, juce::Slider& slider)
+void FilmStripLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
+                                             float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
     if (! filmStrip.isUsable())
     {
@@ -27,8 +26,8 @@ void FilmStripLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, in
         drawArc (g, square, rotaryStartAngle, rotaryEndAngle, slider);
 }
 
-void FilmStripLookAndFeel::drawArc (juce::Graphics& g, juce::Rectangle<int> square, float rotaryStartAngle,
-                                    float rotaryEndAngle, const juce::Slider& slider) const
+void FilmStripLookAndFeel::drawArc (juce::Graphics& g, juce::Rectangle<int> square, float rotaryStartAngle, float rotaryEndAngle,
+                                    const juce::Slider& slider) const
 {
     const auto half = (float) square.getWidth() * 0.5f;
     const auto cx = (float) square.getX() + half;
@@ -53,10 +52,7 @@ void FilmStripLookAndFeel::drawArc (juce::Graphics& g, juce::Rectangle<int> squa
 
     // Screen angles: 0 points right and positive angles turn clockwise.
     const auto drawTick = [&] (float angle)
-    {
-        g.drawLine (cx + r2 * std::cos (angle), cy + r2 * std::sin (angle),
-                    cx + r * std::cos (angle), cy + r * std::sin (angle), 1.5f);
-    };
+    { g.drawLine (cx + r2 * std::cos (angle), cy + r2 * std::sin (angle), cx + r * std::cos (angle), cy + r * std::sin (angle), 1.5f); };
 
     for (const auto arcEnd : { arc.getPointAlongPath (0.0f), arc.getCurrentPosition() })
         drawTick (std::atan2 (arcEnd.y - cy, arcEnd.x - cx));

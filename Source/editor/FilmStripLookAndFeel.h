@@ -6,21 +6,20 @@
 
 /** Draws rotary sliders from a strip of square frames; the small knobs' instance adds an arc over
     the knob's travel with ticks at its ends. */
-class FilmStripLookAndFeel  : public juce::LookAndFeel_V4
+class FilmStripLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     void setFilmStrip (const juce::Image& strip);
-    const FilmStrip& getFilmStrip() const noexcept   { return filmStrip; }
+    const FilmStrip& getFilmStrip() const noexcept { return filmStrip; }
 
-    void setDrawsRangeArc (bool shouldDraw) noexcept   { drawRangeArc = shouldDraw; }
-    bool drawsRangeArc() const noexcept                 { return drawRangeArc; }
+    void setDrawsRangeArc (bool shouldDraw) noexcept { drawRangeArc = shouldDraw; }
+    bool drawsRangeArc() const noexcept { return drawRangeArc; }
 
-    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
-                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional, float rotaryStartAngle,
+                           float rotaryEndAngle, juce::Slider&) override;
 
 private:
-    void drawArc (juce::Graphics&, juce::Rectangle<int> square, float rotaryStartAngle, float rotaryEndAngle,
-                  const juce::Slider&) const;
+    void drawArc (juce::Graphics&, juce::Rectangle<int> square, float rotaryStartAngle, float rotaryEndAngle, const juce::Slider&) const;
 
     FilmStrip filmStrip;
     bool drawRangeArc = false;

@@ -6,9 +6,9 @@ void FilmStripSliderLookAndFeel::setFilmStrip (const juce::Image& strip, const j
     trackImage = track;
 }
 
-void FilmStripSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
-                                                   float sliderPos, float minSliderPos, float maxSliderPos,
-                                                   juce::Slider::SliderStyle style, juce::Slider& slider)
+void FilmStripSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                                   float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                                                   juce::Slider& slider)
 {
     const auto vertical = style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical;
 

@@ -5,8 +5,8 @@ void FilmStripToggleButtonLookAndFeel::setFilmStrip (const juce::Image& strip)
     filmStrip = FilmStrip (strip, 2);
 }
 
-void FilmStripToggleButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
-                                                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+void FilmStripToggleButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
+                                                         bool shouldDrawButtonAsDown)
 {
     if (! filmStrip.isUsable())
     {

@@ -5,14 +5,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws a toggle button from a two-frame strip: off above, on below. */
-class FilmStripToggleButtonLookAndFeel  : public juce::LookAndFeel_V4
+class FilmStripToggleButtonLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     void setFilmStrip (const juce::Image& strip);
-    const FilmStrip& getFilmStrip() const noexcept   { return filmStrip; }
+    const FilmStrip& getFilmStrip() const noexcept { return filmStrip; }
 
-    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
-                           bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
     FilmStrip filmStrip;

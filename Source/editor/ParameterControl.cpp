@@ -21,9 +21,8 @@ namespace
     }
 }
 
-ParameterControl::ParameterControl (juce::AudioProcessorValueTreeState& parameterTree, const juce::String& id,
-                                    const juce::String& name, ControlKind controlKind,
-                                    juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts)
+ParameterControl::ParameterControl (juce::AudioProcessorValueTreeState& parameterTree, const juce::String& id, const juce::String& name,
+                                    ControlKind controlKind, juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts)
     : parameters (parameterTree), parameterID (id), displayName (name), kind (controlKind)
 {
     slider.setSliderStyle (kind == verticalSlider ? juce::Slider::LinearVertical : juce::Slider::RotaryVerticalDrag);
@@ -74,9 +73,12 @@ juce::String ParameterControl::readoutText (const juce::String& id, double value
     if (ParameterIDs::isLevel (id))
         return value <= offLevelDecibels ? juce::String ("-inf dB") : wholeNumber (value) + " dB";
 
-    if (id == ParameterIDs::rpin6)        return wholeNumber (PT2399DSMChannel::delayMillisecondsFor (value)) + " ms";
-    if (id == ParameterIDs::feedback)     return wholeNumber (value * 100.0) + "%";
-    if (id == ParameterIDs::feedbackHpf)  return wholeNumber (value) + " Hz";
+    if (id == ParameterIDs::rpin6)
+        return wholeNumber (PT2399DSMChannel::delayMillisecondsFor (value)) + " ms";
+    if (id == ParameterIDs::feedback)
+        return wholeNumber (value * 100.0) + "%";
+    if (id == ParameterIDs::feedbackHpf)
+        return wholeNumber (value) + " Hz";
     if (id == ParameterIDs::c3 || id == ParameterIDs::c6)
         return wholeNumber (value) + " nF";
 

@@ -22,19 +22,18 @@ enum ControlKind : int32_t
 class ParameterControl
 {
 public:
-    ParameterControl (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterID,
-                      const juce::String& displayName, ControlKind kind, juce::LookAndFeel& sliderLookAndFeel,
-                      const UIFontLookAndFeel& fonts);
+    ParameterControl (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterID, const juce::String& displayName,
+                      ControlKind kind, juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts);
     ~ParameterControl();
 
     /** Adds the slider and labels to a parent, in that order. */
     void addTo (juce::Component& parent);
 
-    juce::Slider& getSlider() noexcept          { return slider; }
-    juce::Label& getCaption() noexcept          { return captionLabel; }
-    juce::Label& getValueLabel() noexcept       { return valueLabel; }
-    const juce::String& getParameterID() const noexcept   { return parameterID; }
-    ControlKind getKind() const noexcept        { return kind; }
+    juce::Slider& getSlider() noexcept { return slider; }
+    juce::Label& getCaption() noexcept { return captionLabel; }
+    juce::Label& getValueLabel() noexcept { return valueLabel; }
+    const juce::String& getParameterID() const noexcept { return parameterID; }
+    ControlKind getKind() const noexcept { return kind; }
 
     /** The caption or value text of a control at a slider value, in whole numbers of its unit. */
     static juce::String readoutText (const juce::String& parameterID, double value);

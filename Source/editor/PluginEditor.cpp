@@ -16,8 +16,7 @@ namespace
     const ControlRow controlTable[] {
         { ParameterIDs::inputLevel, "IN", verticalSlider,
           "Drives the delay input stage. Push for grit and denser repeats; pull back for cleaner echoes." },
-        { ParameterIDs::dryLevel, "DRY", verticalSlider,
-          "Sets direct signal level. Lower it for send/return style blends." },
+        { ParameterIDs::dryLevel, "DRY", verticalSlider, "Sets direct signal level. Lower it for send/return style blends." },
         { ParameterIDs::wetLevel, "WET", verticalSlider,
           "Sets repeat level at output. Balance with DRY for subtle ambience or full-on delay." },
         { ParameterIDs::rpin6, "Delay", bigKnob,
@@ -26,10 +25,8 @@ namespace
           "High-pass filter inside the feedback loop. Raise it to stop low-end buildup in repeats." },
         { ParameterIDs::feedback, "Feedback", bigKnob,
           "Feeds repeats back into the line. Higher values extend tails and can push into self-oscillation." },
-        { ParameterIDs::c3, "DSM", smallKnob,
-          "Shapes pre-delay filtering around the DSM stage. Tune texture from smoother to grainier." },
-        { ParameterIDs::c6, "Demod", smallKnob,
-          "Shapes post-delay demod filtering. Use it to tame fizz or open up top-end detail." },
+        { ParameterIDs::c3, "DSM", smallKnob, "Shapes pre-delay filtering around the DSM stage. Tune texture from smoother to grainier." },
+        { ParameterIDs::c6, "Demod", smallKnob, "Shapes post-delay demod filtering. Use it to tame fizz or open up top-end detail." },
         { ParameterIDs::brightness, "Bright", smallKnob,
           "Output tone tilt for repeats. Lower is darker/vintage, higher keeps echoes clear and cutting." },
     };
@@ -73,8 +70,8 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     oversampleBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::black);
     addAndMakeVisible (oversampleBox);
     tooltip.registerTooltip (oversampleBox, "Oversampling factor. Higher settings reduce noise in DSM, classic PT2399 is 16x.");
-    oversampleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        p.parameters, ParameterIDs::oversample, oversampleBox);
+    oversampleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (p.parameters, ParameterIDs::oversample,
+                                                                                                     oversampleBox);
 
     boostButton.setComponentID ("boost");
     boostButton.setLookAndFeel (&toggleLookAndFeel);
@@ -82,8 +79,8 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     boostButton.setToggleState (false, juce::dontSendNotification);
     addAndMakeVisible (boostButton);
     tooltip.registerTooltip (boostButton, "Activates boost mode, for extra feedback");
-    boostAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        p.parameters, ParameterIDs::boostActivated, boostButton);
+    boostAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (p.parameters, ParameterIDs::boostActivated,
+                                                                                              boostButton);
 
     cpuLabel.setFont (uiFontLookAndFeel.fontOfHeight (12.0f));
     addAndMakeVisible (cpuLabel);
@@ -107,11 +104,11 @@ void PT2399EffectEditor::addParameterControls()
     for (const auto& row : controlTable)
     {
         auto& drawing = row.kind == bigKnob ? static_cast<juce::LookAndFeel&> (bigKnobLookAndFeel)
-                      : row.kind == verticalSlider ? static_cast<juce::LookAndFeel&> (sliderLookAndFeel)
-                                                   : smallKnobLookAndFeel;
+            : row.kind == verticalSlider    ? static_cast<juce::LookAndFeel&> (sliderLookAndFeel)
+                                            : smallKnobLookAndFeel;
 
-        auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, row.parameterID, row.displayName,
-                                                           row.kind, drawing, uiFontLookAndFeel);
+        auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, row.parameterID, row.displayName, row.kind, drawing,
+                                                           uiFontLookAndFeel);
         tooltip.registerTooltip (control->getSlider(), row.tooltip);
         control->addTo (*this);
         parameterControls.push_back (std::move (control));
@@ -180,7 +177,9 @@ void PT2399EffectEditor::resized()
     }
 
     // Bottom row: level sliders and small knobs in table order, centred a little left of the middle.
-    const auto sizeOf = [] (const ParameterControl& c) { return c.getKind() == verticalSlider ? juce::Point { 24, 166 } : juce::Point { 62, 62 }; };
+    const auto sizeOf = [] (const ParameterControl& c) {
+        return c.getKind() == verticalSlider ? juce::Point { 24, 166 } : juce::Point { 62, 62 };
+    };
     const auto slotOf = [] (const ParameterControl& c) { return c.getKind() == verticalSlider ? 46 : 82; };
 
     int maxHeight = 0, slotSum = 0;
@@ -209,8 +208,7 @@ void PT2399EffectEditor::resized()
             c->getSlider().toFront (false);
 
         c->getCaption().setBounds (sx - inset, top + size.y + 1, slot, 16);
-        c->getValueLabel().setBounds (vertical ? juce::Rectangle<int> (sx - inset, top + size.y + 17, slot, 15)
-                                               : juce::Rectangle<int>());
+        c->getValueLabel().setBounds (vertical ? juce::Rectangle<int> (sx - inset, top + size.y + 17, slot, 15) : juce::Rectangle<int>());
         sx += slot + 8;
     }
 

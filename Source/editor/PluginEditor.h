@@ -23,7 +23,7 @@
     tooltips, on a fixed 678 x 340 panel. Its parts carry component IDs (the parameter IDs for the
     sliders) by which hosts' accessibility tools and the tests find them.
 */
-class PT2399EffectEditor  : public juce::AudioProcessorEditor
+class PT2399EffectEditor : public juce::AudioProcessorEditor
 {
 public:
     // The helper classes under the names the editor has always given them.

@@ -45,13 +45,16 @@ namespace
 
     constexpr JumpTable jumpTable;
 
-    static_assert (jumpTable.jump (DitherNoise::seed) == []
-                   {
-                       auto v = DitherNoise::seed;
-                       for (int i = 0; i < drawsPerPart; ++i)
-                           v = DitherNoise::next (v);
-                       return v;
-                   }(), "the jump table must agree with stepping the sequence");
+    static_assert (
+        jumpTable.jump (DitherNoise::seed) ==
+            []
+            {
+                auto v = DitherNoise::seed;
+                for (int i = 0; i < drawsPerPart; ++i)
+                    v = DitherNoise::next (v);
+                return v;
+            }(),
+        "the jump table must agree with stepping the sequence");
 
     using namespace EngineLanes;
 
@@ -65,7 +68,7 @@ namespace
 
     inline Lanes toSignedUnit (LaneWords v) noexcept
     {
-        return __builtin_convertvector ((LaneMasks) v, Lanes) * (1.0f / 2147483648.0f);
+        return __builtin_convertvector((LaneMasks) v, Lanes) * (1.0f / 2147483648.0f);
     }
 
     /** Rows become columns: four ticks of four parts become four parts of four ticks. */

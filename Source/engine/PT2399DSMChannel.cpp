@@ -6,10 +6,8 @@
 #include <cmath>
 #include <functional>
 
-PT2399DSMChannel::PT2399DSMChannel (int factor)
-    : oversamplingFactor (factor)
-{
-}
+PT2399DSMChannel::PT2399DSMChannel (int factor) : oversamplingFactor (factor)
+{}
 
 //==============================================================================
 void PT2399DSMChannel::designLowPass (juce::dsp::IIR::Filter<float>& filter, float cornerHz, float q) const
@@ -100,8 +98,8 @@ void PT2399DSMChannel::prepare (double newSampleRate)
     dither.reset();
 }
 
-void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6,
-                                      float newFeedback, float newC3, float newC6)
+void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6, float newFeedback, float newC3,
+                                      float newC6)
 {
     using namespace PT2399Model;
 
@@ -167,8 +165,7 @@ bool PT2399DSMChannel::runsInStepWith (const PT2399DSMChannel& other) const noex
     // Exactly the same clock, line position and dither, so the ticks of both fall together.
     const std::equal_to<double> same;
     return same (clockPhase, other.clockPhase) && same (clockHz, other.clockHz) && same (sampleRate, other.sampleRate)
-        && writePosition == other.writePosition && delayLengthBits == other.delayLengthBits
-        && dither.isAtSamePlaceAs (other.dither);
+        && writePosition == other.writePosition && delayLengthBits == other.delayLengthBits && dither.isAtSamePlaceAs (other.dither);
 }
 
 float PT2399DSMChannel::processSample (float input)
@@ -183,8 +180,8 @@ void PT2399DSMChannel::process (float* samples, int numSamples)
         samples[i] = processSample (samples[i]);
 }
 
-void PT2399DSMChannel::processPair (PT2399DSMChannel& first, float* firstSamples,
-                                    PT2399DSMChannel& second, float* secondSamples, int numSamples)
+void PT2399DSMChannel::processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples,
+                                    int numSamples)
 {
     for (int i = 0; i < numSamples; ++i)
     {

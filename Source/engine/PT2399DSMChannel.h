@@ -10,8 +10,7 @@
 
 namespace TickLoop
 {
-    template <size_t numEngines>
-    struct TickRunner;
+    template <size_t numEngines> struct TickRunner;
 }
 
 /** One audio channel of the PT2399 echo chip: the input is low-passed and soft-clipped, turned
@@ -43,8 +42,7 @@ public:
     /** Stores the parameters, clamped to what the circuit can do, and recomputes everything derived
         from them. The delay line, the clock phase and the filter states are left alone, so a new
         delay time replays the bits already stored at the new clock rate. */
-    void setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6,
-                        float newFeedback, float newC3, float newC6);
+    void setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6, float newFeedback, float newC3, float newC6);
 
     float processSample (float input);
 
@@ -52,30 +50,26 @@ public:
     void process (float* samples, int numSamples);
 
     /** Runs two engines over their blocks together; the output is exactly that of each on its own. */
-    static void processPair (PT2399DSMChannel& first, float* firstSamples,
-                             PT2399DSMChannel& second, float* secondSamples, int numSamples);
+    static void processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples, int numSamples);
 
     /** The delay in milliseconds that a pin-6 setting gives on the chip (the line is a little
         shorter), in the precision it is given; and the pin-6 setting for a delay. */
-    template <typename Value>
-    static constexpr Value delayMillisecondsFor (Value rpin6) noexcept
+    template <typename Value> static constexpr Value delayMillisecondsFor (Value rpin6) noexcept
     {
         return rpin6 * (Value) PT2399Model::delayMsPerRpin6 + (Value) PT2399Model::delayMsOffset;
     }
 
-    template <typename Value>
-    static constexpr Value rpin6ForDelay (Value milliseconds) noexcept
+    template <typename Value> static constexpr Value rpin6ForDelay (Value milliseconds) noexcept
     {
         return (milliseconds - (Value) PT2399Model::delayMsOffset) / (Value) PT2399Model::delayMsPerRpin6;
     }
 
-    int getOversamplingFactor() const noexcept   { return oversamplingFactor; }
-    int getDelayLengthBits() const noexcept      { return delayLengthBits; }
-    double getClockHz() const noexcept           { return clockHz; }
+    int getOversamplingFactor() const noexcept { return oversamplingFactor; }
+    int getDelayLengthBits() const noexcept { return delayLengthBits; }
+    double getClockHz() const noexcept { return clockHz; }
 
 private:
-    template <size_t numEngines>
-    friend struct TickLoop::TickRunner;
+    template <size_t numEngines> friend struct TickLoop::TickRunner;
 
     float beginSample (float input);
     float endSample (float demodulated);

@@ -45,10 +45,10 @@ namespace TickLoop
         // Four ticks at a time; the weights array has room for the padding past the end.
         for (int j = 0; j < count; j += 4, first += stride, second += stride)
         {
-            const Lanes below = __builtin_shufflevector (__builtin_convertvector (first - margin, TwoFloats),
-                                                         __builtin_convertvector (second - margin, TwoFloats), 0, 1, 2, 3);
-            const Lanes above = __builtin_shufflevector (__builtin_convertvector (first + margin, TwoFloats),
-                                                         __builtin_convertvector (second + margin, TwoFloats), 0, 1, 2, 3);
+            const Lanes below = __builtin_shufflevector (__builtin_convertvector(first - margin, TwoFloats),
+                                                         __builtin_convertvector(second - margin, TwoFloats), 0, 1, 2, 3);
+            const Lanes above = __builtin_shufflevector (__builtin_convertvector(first + margin, TwoFloats),
+                                                         __builtin_convertvector(second + margin, TwoFloats), 0, 1, 2, 3);
             uncertain |= (LaneMasks) below != (LaneMasks) above;
 
             auto weight = below < 0.0f ? 0.0f : below;
@@ -70,8 +70,7 @@ namespace TickLoop
     //==============================================================================
     /** Runs the modulator ticks of one sample for one engine, or for two engines that keep the same
         clock, line position and dither, in the lanes of one register. */
-    template <size_t numEngines>
-    struct TickRunner
+    template <size_t numEngines> struct TickRunner
     {
         using Engines = std::array<PT2399DSMChannel*, numEngines>;
 
@@ -129,8 +128,7 @@ namespace TickLoop
             alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> ifLow;    // previous bit 0: feedback -0.7
             alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> ifHigh;   // previous bit 1: feedback +0.7
 
-            void prepare (const Engines& engines, const std::array<float, numEngines>& driven,
-                          double phase, double ratio, int count)
+            void prepare (const Engines& engines, const std::array<float, numEngines>& driven, double phase, double ratio, int count)
             {
                 // Two ticks at a time, each weight and dither value twice: once per engine lane.
                 alignas (16) std::array<float, 2 * maxTicksPerChunk + 8> weights;

@@ -20,11 +20,24 @@ namespace
 
     const Preset presets[FactoryPresets::numPresets] {
         { "KESTREL", { { ID::boostActivated, 1.0f } } },
-        { "NO-INPUT MIXER", { { ID::boostActivated, 1.0f }, { ID::feedback, 1.0f }, { ID::rpin6, 50.0f },
-                              { ID::inputLevel, -96.0f }, { ID::dryLevel, -96.0f } } },
-        { "PT2399", { { ID::boostActivated, 0.0f }, { ID::c3, 100.0f }, { ID::c6, 100.0f }, { ID::brightness, 0.0f },
-                      { ID::feedbackHpf, 10.0f }, { ID::rpin6, 11.893543f }, { ID::feedback, 0.5f },
-                      { ID::inputLevel, 0.0f }, { ID::dryLevel, 0.0f }, { ID::wetLevel, 0.0f }, { ID::oversample, 4.0f } } },
+        { "NO-INPUT MIXER",
+          { { ID::boostActivated, 1.0f },
+            { ID::feedback, 1.0f },
+            { ID::rpin6, 50.0f },
+            { ID::inputLevel, -96.0f },
+            { ID::dryLevel, -96.0f } } },
+        { "PT2399",
+          { { ID::boostActivated, 0.0f },
+            { ID::c3, 100.0f },
+            { ID::c6, 100.0f },
+            { ID::brightness, 0.0f },
+            { ID::feedbackHpf, 10.0f },
+            { ID::rpin6, 11.893543f },
+            { ID::feedback, 0.5f },
+            { ID::inputLevel, 0.0f },
+            { ID::dryLevel, 0.0f },
+            { ID::wetLevel, 0.0f },
+            { ID::oversample, 4.0f } } },
     };
 
     const Preset& presetAt (int index)

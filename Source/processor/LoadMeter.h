@@ -12,7 +12,7 @@ public:
     void fold (double elapsedSeconds, double blockSeconds) noexcept;
 
     /** The smoothed load in percent; from any thread. */
-    float load() const noexcept   { return smoothed.load (std::memory_order_relaxed); }
+    float load() const noexcept { return smoothed.load (std::memory_order_relaxed); }
 
 private:
     std::atomic<float> smoothed { 0.0f };

@@ -20,11 +20,16 @@ namespace OutputDisplay
     /** The row, 0 (top) to 4, that a display value lights: positive output is drawn high. */
     inline int rowFor (float value) noexcept
     {
-        if (std::isnan (value))  return 0;
-        if (value < -1.5f)       return 4;
-        if (value < -0.5f)       return 3;
-        if (value < 0.5f)        return 2;
-        if (value < 1.5f)        return 1;
+        if (std::isnan (value))
+            return 0;
+        if (value < -1.5f)
+            return 4;
+        if (value < -0.5f)
+            return 3;
+        if (value < 0.5f)
+            return 2;
+        if (value < 1.5f)
+            return 1;
         return 0;
     }
 }

@@ -21,9 +21,12 @@ namespace ParameterCurves
 
         const auto q = std::min (proportion, 1.0f);
 
-        if (q <= 0.05f)  return silenceDecibels;
-        if (q <= 0.45f)  return (q - 0.05f) / 0.4f * 12.0f - 12.0f;
-        if (q <= 0.55f)  return 0.0f;
+        if (q <= 0.05f)
+            return silenceDecibels;
+        if (q <= 0.45f)
+            return (q - 0.05f) / 0.4f * 12.0f - 12.0f;
+        if (q <= 0.55f)
+            return 0.0f;
 
         return (q - 0.55f) / 0.45f * 12.0f;
     }
@@ -36,10 +39,14 @@ namespace ParameterCurves
         const auto w = std::min (decibels, 12.0f);
 
         // Everything from just above the off level up to -12 dB lands on the off stretch's top end.
-        if (w <= (float) offLevelDecibels)  return 0.0f;
-        if (w <= -12.0f)   return 0.05f;
-        if (w < 0.0f)      return (w + 12.0f) / 12.0f * 0.4f + 0.05f;
-        if (w <= 0.0f)     return 0.5f;
+        if (w <= (float) offLevelDecibels)
+            return 0.0f;
+        if (w <= -12.0f)
+            return 0.05f;
+        if (w < 0.0f)
+            return (w + 12.0f) / 12.0f * 0.4f + 0.05f;
+        if (w <= 0.0f)
+            return 0.5f;
 
         return w / 12.0f * 0.45f + 0.55f;
     }
@@ -129,12 +136,11 @@ namespace
 {
     using Attributes = juce::AudioParameterFloatAttributes;
 
-    std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name,
-                                                          juce::NormalisableRange<float> range, float defaultValue,
-                                                          Attributes attributes)
+    std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name, juce::NormalisableRange<float> range,
+                                                          float defaultValue, Attributes attributes)
     {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, ParameterIDs::versionHint },
-                                                            name, std::move (range), defaultValue, std::move (attributes));
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, ParameterIDs::versionHint }, name, std::move (range),
+                                                            defaultValue, std::move (attributes));
     }
 
     std::unique_ptr<juce::AudioParameterFloat> makeLevel (const char* id, const char* name)
@@ -145,8 +151,9 @@ namespace
                                                [] (float, float, float v) { return ParameterCurves::normalisedFromLevel (v); } };
 
         return makeFloat (id, name, std::move (range), 0.0f,
-                          Attributes().withStringFromValueFunction ([] (float v, int) { return ParameterText::levelToText (v); })
-                                      .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::levelFromText (t); }));
+                          Attributes()
+                              .withStringFromValueFunction ([] (float v, int) { return ParameterText::levelToText (v); })
+                              .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::levelFromText (t); }));
     }
 
     /** "1x" to "32x", in the order of the processor's table of factors. */
@@ -160,8 +167,9 @@ namespace
 
     Attributes unitAttributes (const juce::String& unit, int decimals)
     {
-        return Attributes().withStringFromValueFunction ([unit, decimals] (float v, int) { return ParameterText::unitToText (v, decimals, unit); })
-                           .withValueFromStringFunction ([unit] (const juce::String& t) { return ParameterText::unitFromText (t, unit); });
+        return Attributes()
+            .withStringFromValueFunction ([unit, decimals] (float v, int) { return ParameterText::unitToText (v, decimals, unit); })
+            .withValueFromStringFunction ([unit] (const juce::String& t) { return ParameterText::unitFromText (t, unit); });
     }
 }
 
@@ -177,21 +185,20 @@ juce::AudioProcessorValueTreeState::ParameterLayout KestrelParameters::createLay
     layout.add (makeLevel (ID::wetLevel, "Wet Level"));
 
     layout.add (makeFloat (ID::rpin6, "Delay Time", Range { 0.5f, 100.0f, 0.01f, 0.4f }, 10.0f,
-                           Attributes().withStringFromValueFunction ([] (float v, int) { return ParameterText::delayToText (v); })
-                                       .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::delayFromText (t); })));
+                           Attributes()
+                               .withStringFromValueFunction ([] (float v, int) { return ParameterText::delayToText (v); })
+                               .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::delayFromText (t); })));
 
     layout.add (makeFloat (ID::feedbackHpf, "HPF", Range { 10.0f, 440.0f, 1.0f, 1.0f }, 10.0f, unitAttributes (" Hz", 0)));
 
-    layout.add (makeFloat (ID::feedback, "Feedback",
-                           Range { 0.0f, 2.0f,
-                                   [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
-                                   [] (float, float, float v) { return ParameterCurves::normalisedFromFeedback (v); } },
-                           0.0f, Attributes().withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::unitFromText (t, {}); })));
+    layout.add (makeFloat (
+        ID::feedback, "Feedback",
+        Range { 0.0f, 2.0f, [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
+                [] (float, float, float v) { return ParameterCurves::normalisedFromFeedback (v); } },
+        0.0f, Attributes().withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::unitFromText (t, {}); })));
 
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ID::oversample, ParameterIDs::versionHint },
-                                                              "Oversample",
-                                                              oversamplingChoices(),
-                                                              PT2399EffectDSMProcessor::defaultOversampleIndex));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ID::oversample, ParameterIDs::versionHint }, "Oversample",
+                                                              oversamplingChoices(), PT2399EffectDSMProcessor::defaultOversampleIndex));
 
     layout.add (makeFloat (ID::c3, "DSM", Range { 22.0f, 200.0f, 0.1f, 0.5f }, 100.0f, unitAttributes (" nF", 1)));
     layout.add (makeFloat (ID::c6, "Demod", Range { 22.0f, 200.0f, 0.1f, 0.5f }, 100.0f, unitAttributes (" nF", 1)));
@@ -199,8 +206,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout KestrelParameters::createLay
 
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ID::boostActivated, ParameterIDs::versionHint },
                                                             "Boost Activated", false));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ID::passthrough, ParameterIDs::versionHint },
-                                                            "Passthrough", false));
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ID::passthrough, ParameterIDs::versionHint }, "Passthrough",
+                                                            false));
 
     return layout;
 }

@@ -9,21 +9,21 @@
     the saved state, the editor's bindings and the factory presets. */
 namespace ParameterIDs
 {
-    inline constexpr const char* inputLevel     = "INPUT_LEVEL";
-    inline constexpr const char* dryLevel       = "DRY_LEVEL";
-    inline constexpr const char* wetLevel       = "WET_LEVEL";
-    inline constexpr const char* rpin6          = "RPIN6";
-    inline constexpr const char* feedbackHpf    = "FEEDBACK_HPF";
-    inline constexpr const char* feedback       = "FEEDBACK";
-    inline constexpr const char* oversample     = "OVERSAMPLE";
-    inline constexpr const char* c3             = "C3";
-    inline constexpr const char* c6             = "C6";
-    inline constexpr const char* brightness     = "BRIGHTNESS";
+    inline constexpr const char* inputLevel = "INPUT_LEVEL";
+    inline constexpr const char* dryLevel = "DRY_LEVEL";
+    inline constexpr const char* wetLevel = "WET_LEVEL";
+    inline constexpr const char* rpin6 = "RPIN6";
+    inline constexpr const char* feedbackHpf = "FEEDBACK_HPF";
+    inline constexpr const char* feedback = "FEEDBACK";
+    inline constexpr const char* oversample = "OVERSAMPLE";
+    inline constexpr const char* c3 = "C3";
+    inline constexpr const char* c6 = "C6";
+    inline constexpr const char* brightness = "BRIGHTNESS";
     inline constexpr const char* boostActivated = "BOOST_ACTIVATED";
-    inline constexpr const char* passthrough    = "PASSTHROUGH";
+    inline constexpr const char* passthrough = "PASSTHROUGH";
 
-    inline constexpr std::array<const char*, 12> all { inputLevel, dryLevel, wetLevel, rpin6, feedbackHpf, feedback,
-                                                       oversample, c3, c6, brightness, boostActivated, passthrough };
+    inline constexpr std::array<const char*, 12> all { inputLevel, dryLevel, wetLevel, rpin6,      feedbackHpf,    feedback,
+                                                       oversample, c3,       c6,       brightness, boostActivated, passthrough };
 
     inline constexpr int versionHint = 1;
 

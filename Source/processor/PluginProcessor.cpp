@@ -19,23 +19,24 @@ namespace
 
 //==============================================================================
 PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
-    : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                       .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "PT2399DSM_PARAMS", createParameterLayout())
 {
     // Looked up once, so that the audio thread reads each parameter with one atomic load.
-    inputLevelParam.attach     (parameters.getRawParameterValue (ParameterIDs::inputLevel));
-    dryLevelParam.attach       (parameters.getRawParameterValue (ParameterIDs::dryLevel));
-    wetLevelParam.attach       (parameters.getRawParameterValue (ParameterIDs::wetLevel));
-    rpin6Param.attach          (parameters.getRawParameterValue (ParameterIDs::rpin6));
-    feedbackHpfParam.attach    (parameters.getRawParameterValue (ParameterIDs::feedbackHpf));
-    feedbackParam.attach       (parameters.getRawParameterValue (ParameterIDs::feedback));
-    c3Param.attach             (parameters.getRawParameterValue (ParameterIDs::c3));
-    c6Param.attach             (parameters.getRawParameterValue (ParameterIDs::c6));
-    brightnessParam.attach     (parameters.getRawParameterValue (ParameterIDs::brightness));
+    inputLevelParam.attach (parameters.getRawParameterValue (ParameterIDs::inputLevel));
+    dryLevelParam.attach (parameters.getRawParameterValue (ParameterIDs::dryLevel));
+    wetLevelParam.attach (parameters.getRawParameterValue (ParameterIDs::wetLevel));
+    rpin6Param.attach (parameters.getRawParameterValue (ParameterIDs::rpin6));
+    feedbackHpfParam.attach (parameters.getRawParameterValue (ParameterIDs::feedbackHpf));
+    feedbackParam.attach (parameters.getRawParameterValue (ParameterIDs::feedback));
+    c3Param.attach (parameters.getRawParameterValue (ParameterIDs::c3));
+    c6Param.attach (parameters.getRawParameterValue (ParameterIDs::c6));
+    brightnessParam.attach (parameters.getRawParameterValue (ParameterIDs::brightness));
     boostActivatedParam.attach (parameters.getRawParameterValue (ParameterIDs::boostActivated));
-    passthroughParam.attach    (parameters.getRawParameterValue (ParameterIDs::passthrough));
-    oversampleParam.attach     (parameters.getRawParameterValue (ParameterIDs::oversample));
+    passthroughParam.attach (parameters.getRawParameterValue (ParameterIDs::passthrough));
+    oversampleParam.attach (parameters.getRawParameterValue (ParameterIDs::oversample));
 
     for (auto& engine : dsmChannels)
         engine = std::make_unique<PT2399DSMChannel> (oversamplingFactors[(size_t) currentOversampleIndex]);
@@ -50,8 +51,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PT2399EffectDSMProcessor::cr
 
 PT2399EffectDSMProcessor::EngineSetup PT2399EffectDSMProcessor::getEngineSetup() const noexcept
 {
-    const auto engine = [this] (size_t i) -> EngineSetup::Engine
-    {
+    const auto engine = [this] (size_t i) -> EngineSetup::Engine {
         return { dsmChannels[i]->getOversamplingFactor(), dsmChannels[i]->getDelayLengthBits() };
     };
 
@@ -98,8 +98,7 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
 }
 
 void PT2399EffectDSMProcessor::releaseResources()
-{
-}
+{}
 
 //==============================================================================
 PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters()
@@ -144,8 +143,8 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         rebuildEngines (settings.oversampleIndex);
 
     for (int channel = 0; channel < numChannels; ++channel)
-        dsmChannels[(size_t) channel]->setParameters (settings.brightness, settings.boost, settings.feedbackHpf,
-                                                      settings.rpin6, settings.feedback, settings.c3, settings.c6);
+        dsmChannels[(size_t) channel]->setParameters (settings.brightness, settings.boost, settings.feedbackHpf, settings.rpin6,
+                                                      settings.feedback, settings.c3, settings.c6);
 
     // A block longer than announced goes through in pieces that fit dryBuffer; the result is the
     // same as in one piece. Before the first prepareToPlay there is nothing to process with.

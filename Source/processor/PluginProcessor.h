@@ -16,7 +16,7 @@
     compressed, smoothed dry/wet mix with a passthrough crossfade. It publishes a smoothed load
     figure and a 1 kHz stream of output levels for the editor, without locks.
 */
-class PT2399EffectDSMProcessor  : public juce::AudioProcessor
+class PT2399EffectDSMProcessor : public juce::AudioProcessor
 {
 public:
     PT2399EffectDSMProcessor();
@@ -34,17 +34,17 @@ public:
 
     //==============================================================================
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override                         { return true; }
+    bool hasEditor() const override { return true; }
 
-    const juce::String getName() const override             { return "KESTREL"; }
-    bool acceptsMidi() const override                       { return false; }
-    bool producesMidi() const override                      { return false; }
-    double getTailLengthSeconds() const override            { return 2.0; }
+    const juce::String getName() const override { return "KESTREL"; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    double getTailLengthSeconds() const override { return 2.0; }
 
-    int getNumPrograms() override                           { return 1; }
-    int getCurrentProgram() override                        { return 0; }
-    void setCurrentProgram (int) override                   {}
-    const juce::String getProgramName (int) override        { return {}; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -52,7 +52,7 @@ public:
 
     //==============================================================================
     /** Takes the oldest value of the output-level stream; false when there is none. Editor side only. */
-    bool popScopeValue (float& value) noexcept   { return scopeRing.pop (value); }
+    bool popScopeValue (float& value) noexcept { return scopeRing.pop (value); }
 
     /** What the engines are built and prepared for, for diagnostics. */
     struct EngineSetup

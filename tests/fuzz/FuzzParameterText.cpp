@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     KESTREL_FUZZ_CHECK (shown.isNotEmpty(), "no text for %g", (double) position);
 
     // The plain conversions behind them, which the editor's readouts use too.
-    for (const auto value : { ParameterText::levelFromText (text), ParameterText::delayFromText (text),
-                              ParameterText::unitFromText (text, " Hz") })
+    for (const auto value :
+         { ParameterText::levelFromText (text), ParameterText::delayFromText (text), ParameterText::unitFromText (text, " Hz") })
         KESTREL_FUZZ_CHECK (! std::isnan (value), "'%s' reads as NaN", text.toRawUTF8());
 
     return 0;

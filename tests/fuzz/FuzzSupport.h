@@ -14,14 +14,14 @@ inline void startJuceOnce()
 
 /** A fuzz target's assertion: a broken promise stops the run like a crash, so that the fuzzer
     keeps the input that broke it. */
-#define KESTREL_FUZZ_CHECK(condition, ...)                                 \
-    do                                                                     \
-    {                                                                      \
-        if (! (condition))                                                 \
-        {                                                                  \
-            std::fprintf (stderr, "fuzz check failed: %s: ", #condition);  \
-            std::fprintf (stderr, __VA_ARGS__);                            \
-            std::fprintf (stderr, "\n");                                   \
-            std::abort();                                                  \
-        }                                                                  \
+#define KESTREL_FUZZ_CHECK(condition, ...)                                                                                                 \
+    do                                                                                                                                     \
+    {                                                                                                                                      \
+        if (! (condition))                                                                                                                 \
+        {                                                                                                                                  \
+            std::fprintf (stderr, "fuzz check failed: %s: ", #condition);                                                                  \
+            std::fprintf (stderr, __VA_ARGS__);                                                                                            \
+            std::fprintf (stderr, "\n");                                                                                                   \
+            std::abort();                                                                                                                  \
+        }                                                                                                                                  \
     } while (false)

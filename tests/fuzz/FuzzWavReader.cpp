@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     KESTREL_FUZZ_CHECK (reader != nullptr, "no reader and no error");
-    KESTREL_FUZZ_CHECK (reader->sampleRate >= Renderer::minSampleRate && reader->sampleRate <= Renderer::maxSampleRate,
-                        "rate %g", reader->sampleRate);
-    KESTREL_FUZZ_CHECK (reader->numChannels >= 1 && reader->numChannels <= (unsigned int) Renderer::maxChannels,
-                        "%u channels", reader->numChannels);
+    KESTREL_FUZZ_CHECK (reader->sampleRate >= Renderer::minSampleRate && reader->sampleRate <= Renderer::maxSampleRate, "rate %g",
+                        reader->sampleRate);
+    KESTREL_FUZZ_CHECK (reader->numChannels >= 1 && reader->numChannels <= (unsigned int) Renderer::maxChannels, "%u channels",
+                        reader->numChannels);
 
     const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
     KESTREL_FUZZ_CHECK (reader->lengthInSamples >= 0 && reader->lengthInSamples * bytesPerFrame <= (juce::int64) size,

@@ -48,12 +48,13 @@ public:
         noiseState = 0x12345678u;
     }
 
-    void setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6,
-                        float newFeedback, float newC3, float newC6)
+    void setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6, float newFeedback, float newC3, float newC6)
     {
         float b = brightness;
-        if (b < 0.0f) b = 0.0f;
-        if (b > 1.0f) b = 1.0f;
+        if (b < 0.0f)
+            b = 0.0f;
+        if (b > 1.0f)
+            b = 1.0f;
         toneCutoffHz = powf (2.0f, b) * 7000.0f;
         demodCornerConstant = powf (1.1363636f, b) * 220000.0f;
         boostOff = ! boost;
@@ -74,7 +75,8 @@ public:
         s = preFilter.processSample (s);
         preSmootherState = (s - preSmootherState) * preSmootherCoefficient + preSmootherState;
         float k = drive;
-        if (k < 0.001f) k = 0.001f;
+        if (k < 0.001f)
+            k = 0.001f;
         float driven = tanhf (preSmootherState * k) / k;
         double ratio = clockHz / sampleRate;
         clockPhase = clockPhase + ratio;
@@ -96,36 +98,46 @@ public:
                 clockPhase = clockPhase - 1.0;
 
                 float w = (float) (1.0 - clockPhase / ratio);
-                if (w < 0.0f) w = 0.0f;
-                if (w > 1.0f) w = 1.0f;
+                if (w < 0.0f)
+                    w = 0.0f;
+                if (w > 1.0f)
+                    w = 1.0f;
                 float in = (driven - lastDriven) * w + lastDriven;
 
                 float f;
-                if (lastBit == 1) f = 0.7f;
-                else              f = -0.7f;
+                if (lastBit == 1)
+                    f = 0.7f;
+                else
+                    f = -0.7f;
 
                 uint32_t r1 = drawNoise();
                 uint32_t r2 = drawNoise();
-                float noise = ((float) (int32_t) r1 * 4.656612873077393e-10f
-                                 + (float) (int32_t) r2 * 4.656612873077393e-10f) * 0.5f * 0.02f;
+                float noise = ((float) (int32_t) r1 * 4.656612873077393e-10f + (float) (int32_t) r2 * 4.656612873077393e-10f) * 0.5f
+                    * 0.02f;
 
                 integrator1 = ((noise + (in * modulatorGain - f)) * 0.8f * integratorGain + integrator1) * 0.9995f;
                 integrator2 = (integrator1 * 0.4f + integrator2) * 0.999f;
-                if (integrator2 >= 0.0f) lastBit = 1;
-                else                     lastBit = 0;
+                if (integrator2 >= 0.0f)
+                    lastBit = 1;
+                else
+                    lastBit = 0;
 
                 int word = writePosition / 32;
                 int bit = writePosition % 32;
                 int old = (int) ((delayMemory[(size_t) word] >> bit) & 1u);
-                if (lastBit == 1) delayMemory[(size_t) word] = delayMemory[(size_t) word] | (1u << bit);
-                else              delayMemory[(size_t) word] = delayMemory[(size_t) word] & ~(1u << bit);
+                if (lastBit == 1)
+                    delayMemory[(size_t) word] = delayMemory[(size_t) word] | (1u << bit);
+                else
+                    delayMemory[(size_t) word] = delayMemory[(size_t) word] & ~(1u << bit);
                 writePosition = writePosition + 1;
                 if (writePosition == delayLengthBits)
                     writePosition = 0;
 
                 float level;
-                if (old == 1) level = 0.7f;
-                else          level = -0.7f;
+                if (old == 1)
+                    level = 0.7f;
+                else
+                    level = -0.7f;
                 demodState = (level - demodState) * demodCoefficient + demodState;
                 sum = sum + demodState;
                 n = n + 1;
@@ -149,8 +161,10 @@ public:
 private:
     static float clampTo (float v, float lo, float hi)
     {
-        if (v < lo) return lo;
-        if (v > hi) return hi;
+        if (v < lo)
+            return lo;
+        if (v > hi)
+            return hi;
         return v;
     }
 
@@ -176,8 +190,10 @@ private:
         float u = (t - 31.0f) / 315.0f;
         modulatorGain = 0.68f - u * 0.08f;
         feedbackNormalisation = 1.0f / std::max (modulatorGain, 0.06f);
-        if (boostOff) drive = u * 2.0f + 1.0f;
-        else          drive = u * 0.9f + 0.5f;
+        if (boostOff)
+            drive = u * 2.0f + 1.0f;
+        else
+            drive = u * 0.9f + 0.5f;
         updateOutputFilter();
     }
 

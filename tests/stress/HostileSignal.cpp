@@ -7,22 +7,20 @@ const char* HostileSignal::nameOf (Kind kind)
 {
     switch (kind)
     {
-        case Kind::silence:         return "silence";
-        case Kind::fullScaleNoise:  return "full-scale noise";
-        case Kind::dc:              return "DC";
-        case Kind::denormals:       return "denormals";
-        case Kind::huge:            return "huge values";
-        case Kind::nonFinite:       return "NaN and infinity";
-        case Kind::music:           return "music";
+        case Kind::silence: return "silence";
+        case Kind::fullScaleNoise: return "full-scale noise";
+        case Kind::dc: return "DC";
+        case Kind::denormals: return "denormals";
+        case Kind::huge: return "huge values";
+        case Kind::nonFinite: return "NaN and infinity";
+        case Kind::music: return "music";
     }
 
     return "?";
 }
 
-HostileSignal::HostileSignal (juce::int64 seed)
-    : random (seed)
-{
-}
+HostileSignal::HostileSignal (juce::int64 seed) : random (seed)
+{}
 
 float HostileSignal::asProcessed (float sample) noexcept
 {
@@ -35,17 +33,13 @@ float HostileSignal::next (Kind kind)
 
     switch (kind)
     {
-        case Kind::silence:
-            return 0.0f;
+        case Kind::silence: return 0.0f;
 
-        case Kind::fullScaleNoise:
-            return noise;
+        case Kind::fullScaleNoise: return noise;
 
-        case Kind::dc:
-            return 0.75f;
+        case Kind::dc: return 0.75f;
 
-        case Kind::denormals:
-            return noise * 1.0e-39f;
+        case Kind::denormals: return noise * 1.0e-39f;
 
         case Kind::huge:
         {
@@ -61,9 +55,7 @@ float HostileSignal::next (Kind kind)
             return random.nextInt (64) == 0 ? choices[random.nextInt (3)] : 0.5f * noise;
         }
 
-        case Kind::music:
-            phase += 0.0314159;
-            return 0.4f * (float) std::sin (phase) + 0.05f * noise;
+        case Kind::music: phase += 0.0314159; return 0.4f * (float) std::sin (phase) + 0.05f * noise;
     }
 
     return 0.0f;

@@ -43,17 +43,15 @@ std::string StressSummary::line() const
         << ", " << stateRoundTrips << " state round trips"
         << ", " << textReads << " parameter texts read"
         << ", " << editorOpenings << " editor openings"
-        << ", echo back after non-finite input at " << echoRecoveries << " rates (weakest at "
-        << juce::String (weakestEchoRecovery, 2) << " of its level before)"
+        << ", echo back after non-finite input at " << echoRecoveries << " rates (weakest at " << juce::String (weakestEchoRecovery, 2)
+        << " of its level before)"
         << ", " << faults << " faults";
     return out.str();
 }
 
 //==============================================================================
-StressRun::StressRun (StressOptions o)
-    : options (o)
-{
-}
+StressRun::StressRun (StressOptions o) : options (o)
+{}
 
 StressRun::~StressRun()
 {
@@ -87,8 +85,7 @@ void StressRun::fault (const std::string& what)
         summary.firstFaults.push_back (what);
 }
 
-template <typename Change>
-void StressRun::changeOversamplingMaybe (Change&& change)
+template <typename Change> void StressRun::changeOversamplingMaybe (Change&& change)
 {
     ++oversamplingChanges;
     change();
@@ -136,8 +133,8 @@ void StressRun::audioThread()
 
             const auto shape = random.nextInt (8);
             const auto length = shape == 0 ? 0
-                              : shape == 1 ? 2 * preparedSize + 3
-                              : shape == 2 ? 1 + random.nextInt (preparedSize)
+                : shape == 1               ? 2 * preparedSize + 3
+                : shape == 2               ? 1 + random.nextInt (preparedSize)
                                            : preparedSize;
 
             juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), numChannels, length);
@@ -172,9 +169,9 @@ void StressRun::audioThread()
 
                     if (! std::isfinite (y) || std::abs (y) > outputBound (x))
                     {
-                        fault ("output " + juce::String (y).toStdString() + " for input " + juce::String (x).toStdString()
-                               + " (" + HostileSignal::nameOf (kind) + ", " + std::to_string (rate) + " Hz, channel "
-                               + std::to_string (c) + ", sample " + std::to_string (i) + " of " + std::to_string (length) + ")");
+                        fault ("output " + juce::String (y).toStdString() + " for input " + juce::String (x).toStdString() + " ("
+                               + HostileSignal::nameOf (kind) + ", " + std::to_string (rate) + " Hz, channel " + std::to_string (c)
+                               + ", sample " + std::to_string (i) + " of " + std::to_string (length) + ")");
                         i = length;
                     }
                 }
@@ -243,8 +240,8 @@ void StressRun::readParameterTexts()
         const auto value = parameter->getValueForText (text);
 
         if (! (value >= 0.0f && value <= 1.0f))
-            fault ("the text '" + text.toStdString() + "' of " + parameter->getName (100).toStdString()
-                   + " reads back as " + std::to_string (value));
+            fault ("the text '" + text.toStdString() + "' of " + parameter->getName (100).toStdString() + " reads back as "
+                   + std::to_string (value));
     }
 
     const std::scoped_lock lock (summaryLock);
@@ -363,7 +360,8 @@ void StressRun::checkEchoReturnsAfterNonFiniteInput()
         echo.prepareToPlay (rate, 512);
 
         const auto burstAt = (int) (0.3 * rate);
-        const auto delay = (int) (PT2399DSMChannel::delayMillisecondsFor (TestHelpers::getParameter (echo, ParameterIDs::rpin6)) * 0.001 * rate);
+        const auto delay = (int) (PT2399DSMChannel::delayMillisecondsFor (TestHelpers::getParameter (echo, ParameterIDs::rpin6)) * 0.001
+                                  * rate);
         const auto length = burstAt + delay + (int) (0.15 * rate);
 
         HostileSignal signal (options.seed + 5);
@@ -371,8 +369,8 @@ void StressRun::checkEchoReturnsAfterNonFiniteInput()
         signal.fill (HostileSignal::Kind::fullScaleNoise, buffer.getArrayOfWritePointers(), 2, length);
 
         for (int i = 0; i < 4; ++i)
-            buffer.setSample (i % 2, burstAt + i, i % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                                               : std::numeric_limits<float>::infinity());
+            buffer.setSample (i % 2, burstAt + i,
+                              i % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity());
 
         juce::MidiBuffer midi;
         for (int start = 0; start < length; start += 512)

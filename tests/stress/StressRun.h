@@ -36,7 +36,7 @@ struct StressSummary
     texts and opening and closing the editor. Every block is checked as it comes out.
 
     Call run() on the message thread; it returns when the time is up. */
-class StressRun  : private juce::Timer
+class StressRun : private juce::Timer
 {
 public:
     explicit StressRun (StressOptions);
@@ -62,8 +62,7 @@ private:
 
     /** Changes that may move OVERSAMPLE are bracketed by two increments of this count, so that the
         audio thread can tell whether a block that allocated could have seen a new factor. */
-    template <typename Change>
-    void changeOversamplingMaybe (Change&& change);
+    template <typename Change> void changeOversamplingMaybe (Change&& change);
 
     const StressOptions options;
     PT2399EffectDSMProcessor processor;

@@ -4,37 +4,36 @@
 
 namespace Renderer
 {
-juce::int64 renderThrough (juce::AudioProcessor& processor, juce::AudioFormatReader& reader,
-                           juce::AudioFormatWriter& writer, int blockSize, juce::int64 tailSamples,
-                           const ProgressCallback& onProgress)
-{
-    const auto numChannels = (int) reader.numChannels;
-    const auto inputLength = reader.lengthInSamples;
-    const auto total = inputLength + tailSamples;
-
-    juce::AudioBuffer<float> storage (numChannels, blockSize);
-    juce::MidiBuffer midi;
-
-    for (juce::int64 start = 0; start < total; start += blockSize)
+    juce::int64 renderThrough (juce::AudioProcessor& processor, juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
+                               int blockSize, juce::int64 tailSamples, const ProgressCallback& onProgress)
     {
-        const auto length = (int) std::min<juce::int64> (blockSize, total - start);
-        const auto fromInput = (int) juce::jlimit<juce::int64> (0, length, inputLength - start);
+        const auto numChannels = (int) reader.numChannels;
+        const auto inputLength = reader.lengthInSamples;
+        const auto total = inputLength + tailSamples;
 
-        // The last block is shorter, as a host's may be; the rest of a block past the input is silence.
-        juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), numChannels, length);
-        block.clear();
+        juce::AudioBuffer<float> storage (numChannels, blockSize);
+        juce::MidiBuffer midi;
 
-        if (fromInput > 0 && ! reader.read (block.getArrayOfWritePointers(), numChannels, start, fromInput))
-            throw fileError ("cannot read the input at sample " + juce::String (start));
+        for (juce::int64 start = 0; start < total; start += blockSize)
+        {
+            const auto length = (int) std::min<juce::int64> (blockSize, total - start);
+            const auto fromInput = (int) juce::jlimit<juce::int64> (0, length, inputLength - start);
 
-        processor.processBlock (block, midi);
+            // The last block is shorter, as a host's may be; the rest of a block past the input is silence.
+            juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), numChannels, length);
+            block.clear();
 
-        if (! writer.writeFromAudioSampleBuffer (block, 0, length))
-            throw fileError ("cannot write the output");
+            if (fromInput > 0 && ! reader.read (block.getArrayOfWritePointers(), numChannels, start, fromInput))
+                throw fileError ("cannot read the input at sample " + juce::String (start));
 
-        onProgress (start + length, total);
+            processor.processBlock (block, midi);
+
+            if (! writer.writeFromAudioSampleBuffer (block, 0, length))
+                throw fileError ("cannot write the output");
+
+            onProgress (start + length, total);
+        }
+
+        return total;
     }
-
-    return total;
-}
 }

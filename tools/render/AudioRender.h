@@ -13,7 +13,6 @@ namespace Renderer
     /** Runs all of the reader's audio and then tailSamples of silence through a prepared processor,
         blockSize samples at a time, into the writer. Returns the samples written per channel;
         throws a RenderError when reading or writing fails. */
-    juce::int64 renderThrough (juce::AudioProcessor& processor, juce::AudioFormatReader& reader,
-                               juce::AudioFormatWriter& writer, int blockSize, juce::int64 tailSamples,
-                               const ProgressCallback& onProgress);
+    juce::int64 renderThrough (juce::AudioProcessor& processor, juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
+                               int blockSize, juce::int64 tailSamples, const ProgressCallback& onProgress);
 }

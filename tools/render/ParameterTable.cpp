@@ -6,25 +6,27 @@
 
 namespace Renderer
 {
-void printParameterTable (PT2399EffectDSMProcessor& processor, std::ostream& out)
-{
-    const auto row = [&out] (const juce::String& id, const juce::String& name, const juce::String& range,
-                             const juce::String& defaultValue, const juce::String& defaultText)
+    void printParameterTable (PT2399EffectDSMProcessor& processor, std::ostream& out)
     {
-        out << (id.paddedRight (' ', 17) + name.paddedRight (' ', 17) + range.paddedRight (' ', 15)
-                + defaultValue.paddedRight (' ', 9) + defaultText).trimEnd() << "\n";
-    };
+        const auto row = [&out] (const juce::String& id, const juce::String& name, const juce::String& range,
+                                 const juce::String& defaultValue, const juce::String& defaultText)
+        {
+            out << (id.paddedRight (' ', 17) + name.paddedRight (' ', 17) + range.paddedRight (' ', 15) + defaultValue.paddedRight (' ', 9)
+                    + defaultText)
+                       .trimEnd()
+                << "\n";
+        };
 
-    row ("ID", "name", "range", "default", "default text");
+        row ("ID", "name", "range", "default", "default text");
 
-    for (const auto* id : ParameterIDs::all)
-    {
-        const auto& parameter = *processor.parameters.getParameter (id);
-        const auto& range = parameter.getNormalisableRange();
-        const auto defaultValue = parameter.getDefaultValue();
+        for (const auto* id : ParameterIDs::all)
+        {
+            const auto& parameter = *processor.parameters.getParameter (id);
+            const auto& range = parameter.getNormalisableRange();
+            const auto defaultValue = parameter.getDefaultValue();
 
-        row (id, parameter.getName (100), valueText (range.start) + " to " + valueText (range.end),
-             valueText (parameter.convertFrom0to1 (defaultValue)), parameter.getText (defaultValue, 100));
+            row (id, parameter.getName (100), valueText (range.start) + " to " + valueText (range.end),
+                 valueText (parameter.convertFrom0to1 (defaultValue)), parameter.getText (defaultValue, 100));
+        }
     }
-}
 }

@@ -20,7 +20,7 @@ namespace Renderer
         /** Moves the finished file into place; throws a RenderError when that fails. */
         void commit();
 
-        const juce::File& getTarget() const noexcept   { return target; }
+        const juce::File& getTarget() const noexcept { return target; }
 
     private:
         juce::File target;

@@ -9,57 +9,57 @@
 
 namespace Renderer
 {
-namespace
-{
-    void setParameter (PT2399EffectDSMProcessor& processor, const ParameterSetting& setting, std::ostream& warnings)
+    namespace
     {
-        auto& parameter = *processor.parameters.getParameter (setting.id);
-        const auto& range = parameter.getNormalisableRange();
-        const auto outside = setting.value < range.start || setting.value > range.end;
-        const auto clamped = juce::jlimit ((double) range.start, (double) range.end, setting.value);
+        void setParameter (PT2399EffectDSMProcessor& processor, const ParameterSetting& setting, std::ostream& warnings)
+        {
+            auto& parameter = *processor.parameters.getParameter (setting.id);
+            const auto& range = parameter.getNormalisableRange();
+            const auto outside = setting.value < range.start || setting.value > range.end;
+            const auto clamped = juce::jlimit ((double) range.start, (double) range.end, setting.value);
 
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) clamped));
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) clamped));
 
-        const auto used = (double) processor.parameters.getRawParameterValue (setting.id)->load();
-        const auto warning = juce::String (toolName) + ": warning: " + setting.id + "=" + valueText (setting.value);
+            const auto used = (double) processor.parameters.getRawParameterValue (setting.id)->load();
+            const auto warning = juce::String (toolName) + ": warning: " + setting.id + "=" + valueText (setting.value);
 
-        // Steps and round-off are expected; the level curves' off stretch is not, so it is named too.
-        const auto tolerance = range.interval * 0.5 + (range.end - range.start) * 1.0e-4;
+            // Steps and round-off are expected; the level curves' off stretch is not, so it is named too.
+            const auto tolerance = range.interval * 0.5 + (range.end - range.start) * 1.0e-4;
 
-        if (outside)
-            warnings << warning << " is outside " << valueText (range.start) << " to " << valueText (range.end)
-                     << "; using " << valueText (used) << "\n";
-        else if (std::abs (used - setting.value) > tolerance)
-            warnings << warning << " lies between the parameter's settings; using " << valueText (used) << "\n";
+            if (outside)
+                warnings << warning << " is outside " << valueText (range.start) << " to " << valueText (range.end) << "; using "
+                         << valueText (used) << "\n";
+            else if (std::abs (used - setting.value) > tolerance)
+                warnings << warning << " lies between the parameter's settings; using " << valueText (used) << "\n";
+        }
+
+        void loadState (PT2399EffectDSMProcessor& processor, const juce::File& file)
+        {
+            juce::MemoryBlock blob;
+
+            if (! file.existsAsFile() || ! file.loadFileAsData (blob))
+                throw fileError ("cannot read the state file " + file.getFullPathName());
+
+            // The processor ignores a blob it cannot use without a word, so check it first.
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+
+            if (xml == nullptr || ! xml->hasTagName (processor.parameters.state.getType()))
+                throw fileError (file.getFullPathName() + " is not a KESTREL state file");
+
+            processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        }
     }
 
-    void loadState (PT2399EffectDSMProcessor& processor, const juce::File& file)
+    void applySettings (PT2399EffectDSMProcessor& processor, const std::vector<Setting>& settings, std::ostream& warnings)
     {
-        juce::MemoryBlock blob;
-
-        if (! file.existsAsFile() || ! file.loadFileAsData (blob))
-            throw fileError ("cannot read the state file " + file.getFullPathName());
-
-        // The processor ignores a blob it cannot use without a word, so check it first.
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-
-        if (xml == nullptr || ! xml->hasTagName (processor.parameters.state.getType()))
-            throw fileError (file.getFullPathName() + " is not a KESTREL state file");
-
-        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        for (const auto& setting : settings)
+        {
+            if (const auto* preset = std::get_if<PresetSetting> (&setting))
+                FactoryPresets::apply (processor, processor.parameters, preset->index);
+            else if (const auto* parameter = std::get_if<ParameterSetting> (&setting))
+                setParameter (processor, *parameter, warnings);
+            else
+                loadState (processor, std::get<StateSetting> (setting).file);
+        }
     }
-}
-
-void applySettings (PT2399EffectDSMProcessor& processor, const std::vector<Setting>& settings, std::ostream& warnings)
-{
-    for (const auto& setting : settings)
-    {
-        if (const auto* preset = std::get_if<PresetSetting> (&setting))
-            FactoryPresets::apply (processor, processor.parameters, preset->index);
-        else if (const auto* parameter = std::get_if<ParameterSetting> (&setting))
-            setParameter (processor, *parameter, warnings);
-        else
-            loadState (processor, std::get<StateSetting> (setting).file);
-    }
-}
 }

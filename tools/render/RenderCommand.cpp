@@ -16,100 +16,100 @@
 
 namespace Renderer
 {
-namespace
-{
-    void writeState (PT2399EffectDSMProcessor& processor, const PendingFile& file)
+    namespace
     {
-        juce::MemoryBlock blob;
-        processor.getStateInformation (blob);
-
-        auto stream = file.createStream();
-
-        if (! stream->write (blob.getData(), blob.getSize()) || (stream->flush(), stream->getStatus().failed()))
-            throw fileError ("cannot write " + file.getTarget().getFullPathName());
-    }
-
-    void render (PT2399EffectDSMProcessor& processor, const RenderOptions& options,
-                 std::ostream& out, std::ostream& err, bool showProgress)
-    {
-        const auto reader = openWavReader (options.input, err);
-        const auto sampleRate = reader->sampleRate;
-
-        PendingFile output (options.output);
-        auto writer = createFloatWavWriter (output.createStream(), sampleRate, (int) reader->numChannels);
-
-        const auto tailSeconds = options.tailSeconds.value_or (processor.getTailLengthSeconds());
-        const auto tailSamples = (juce::int64) std::llround (tailSeconds * sampleRate);
-
-        processor.setNonRealtime (true);
-        processor.prepareToPlay (sampleRate, options.blockSize);
-
-        ProgressBar progress (err, showProgress);
-        const auto started = std::chrono::steady_clock::now();
-
-        const auto length = renderThrough (processor, *reader, *writer, options.blockSize, tailSamples,
-                                           [&progress] (juce::int64 done, juce::int64 total) { progress.show (done, total); });
-
-        // Deleting the writer completes the header and closes the file.
-        writer.reset();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-
-        progress.finish();
-        output.commit();
-        out << summaryLine ((double) length / sampleRate, elapsed.count()) << "\n";
-    }
-
-    int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool showProgress)
-    {
-        const auto options = parseArguments (arguments);
-
-        if (options.showHelp)
+        void writeState (PT2399EffectDSMProcessor& processor, const PendingFile& file)
         {
-            out << helpText();
-            return success;
+            juce::MemoryBlock blob;
+            processor.getStateInformation (blob);
+
+            auto stream = file.createStream();
+
+            if (! stream->write (blob.getData(), blob.getSize()) || (stream->flush(), stream->getStatus().failed()))
+                throw fileError ("cannot write " + file.getTarget().getFullPathName());
         }
 
-        PT2399EffectDSMProcessor processor;
-
-        if (options.listParameters)
+        void render (PT2399EffectDSMProcessor& processor, const RenderOptions& options, std::ostream& out, std::ostream& err,
+                     bool showProgress)
         {
-            printParameterTable (processor, out);
-            return success;
+            const auto reader = openWavReader (options.input, err);
+            const auto sampleRate = reader->sampleRate;
+
+            PendingFile output (options.output);
+            auto writer = createFloatWavWriter (output.createStream(), sampleRate, (int) reader->numChannels);
+
+            const auto tailSeconds = options.tailSeconds.value_or (processor.getTailLengthSeconds());
+            const auto tailSamples = (juce::int64) std::llround (tailSeconds * sampleRate);
+
+            processor.setNonRealtime (true);
+            processor.prepareToPlay (sampleRate, options.blockSize);
+
+            ProgressBar progress (err, showProgress);
+            const auto started = std::chrono::steady_clock::now();
+
+            const auto length = renderThrough (processor, *reader, *writer, options.blockSize, tailSamples,
+                                               [&progress] (juce::int64 done, juce::int64 total) { progress.show (done, total); });
+
+            // Deleting the writer completes the header and closes the file.
+            writer.reset();
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+
+            progress.finish();
+            output.commit();
+            out << summaryLine ((double) length / sampleRate, elapsed.count()) << "\n";
         }
 
-        applySettings (processor, options.settings, err);
+        int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool showProgress)
+        {
+            const auto options = parseArguments (arguments);
 
-        // The state is written first but moved into place only once the render has worked too.
-        std::optional<PendingFile> state;
+            if (options.showHelp)
+            {
+                out << helpText();
+                return success;
+            }
 
-        if (options.stateToSave != juce::File())
-            writeState (processor, state.emplace (options.stateToSave));
+            PT2399EffectDSMProcessor processor;
 
-        if (options.rendersAudio())
-            render (processor, options, out, err, showProgress);
+            if (options.listParameters)
+            {
+                printParameterTable (processor, out);
+                return success;
+            }
 
-        if (state)
-            state->commit();
+            applySettings (processor, options.settings, err);
 
-        return success;
+            // The state is written first but moved into place only once the render has worked too.
+            std::optional<PendingFile> state;
+
+            if (options.stateToSave != juce::File())
+                writeState (processor, state.emplace (options.stateToSave));
+
+            if (options.rendersAudio())
+                render (processor, options, out, err, showProgress);
+
+            if (state)
+                state->commit();
+
+            return success;
+        }
     }
-}
 
-int runRenderCommand (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool showProgress)
-{
-    try
+    int runRenderCommand (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool showProgress)
     {
-        return run (arguments, out, err, showProgress);
+        try
+        {
+            return run (arguments, out, err, showProgress);
+        }
+        catch (const RenderError& e)
+        {
+            err << toolName << ": " << e.what() << "\n";
+            return e.exitCode;
+        }
+        catch (const std::exception& e)
+        {
+            err << toolName << ": " << e.what() << "\n";
+            return failed;
+        }
     }
-    catch (const RenderError& e)
-    {
-        err << toolName << ": " << e.what() << "\n";
-        return e.exitCode;
-    }
-    catch (const std::exception& e)
-    {
-        err << toolName << ": " << e.what() << "\n";
-        return failed;
-    }
-}
 }

@@ -11,161 +11,168 @@
 
 namespace Renderer
 {
-namespace
-{
-    juce::File toFile (const juce::String& path)
+    namespace
     {
-        if (path.isEmpty())
-            throw usageError ("a file name is empty");
-
-        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    }
-
-    ParameterSetting parseParameterSetting (const juce::String& text)
-    {
-        if (! text.containsChar ('='))
-            throw usageError ("--set needs ID=VALUE, not '" + text + "'");
-
-        const auto name = text.upToFirstOccurrenceOf ("=", false, false).trim();
-        const auto valueText = text.fromFirstOccurrenceOf ("=", false, false);
-        const auto& ids = ParameterIDs::all;
-        const auto id = std::find_if (ids.begin(), ids.end(), [&name] (const char* i) { return name.equalsIgnoreCase (i); });
-
-        if (id == ids.end())
-            throw usageError ("unknown parameter '" + name + "'; the parameters are "
-                              + juce::StringArray (ids.data(), (int) ids.size()).joinIntoString (", "));
-
-        const auto value = ParameterText::finiteNumberFrom (valueText);
-
-        if (! value)
-            throw usageError ("--set " + text + ": '" + valueText + "' is not a number");
-
-        return { *id, *value };
-    }
-
-    PresetSetting parsePreset (const juce::String& text)
-    {
-        const auto index = FactoryPresets::find (text);
-
-        if (index < 0)
+        juce::File toFile (const juce::String& path)
         {
-            juce::StringArray names;
-            for (int i = 0; i < FactoryPresets::numPresets; ++i)
-                names.add (FactoryPresets::getName (i));
+            if (path.isEmpty())
+                throw usageError ("a file name is empty");
 
-            throw usageError ("unknown preset '" + text + "'; the presets are " + names.joinIntoString (", ")
-                              + " (or their numbers 0 to " + juce::String (FactoryPresets::numPresets - 1) + ")");
+            return juce::File::getCurrentWorkingDirectory().getChildFile (path);
         }
 
-        return { index };
-    }
-
-    int parseBlockSize (const juce::String& text)
-    {
-        const auto value = ParameterText::finiteNumberFrom (text);
-
-        if (! value || *value < 1.0 || *value > maxBlockSize || std::floor (*value) < *value)
-            throw usageError ("--block-size must be a whole number from 1 to " + juce::String (maxBlockSize)
-                              + ", not '" + text + "'");
-
-        return (int) *value;
-    }
-
-    double parseTail (const juce::String& text)
-    {
-        const auto value = ParameterText::finiteNumberFrom (text);
-
-        if (! value || *value < 0.0 || *value > maxTailSeconds)
-            throw usageError ("--tail must be a number of seconds from 0 to " + juce::String (maxTailSeconds)
-                              + ", not '" + text + "'");
-
-        return *value;
-    }
-
-    /** Compares paths with links followed and "." and ".." resolved, as the system will open them. */
-    bool sameFile (const juce::File& a, const juce::File& b)
-    {
-        const auto resolved = [] (const juce::File& file)
+        ParameterSetting parseParameterSetting (const juce::String& text)
         {
-            std::error_code error;
-            const std::filesystem::path path (file.getFullPathName().toStdString());
-            const auto canonical = std::filesystem::weakly_canonical (path, error);
-            return error ? path.lexically_normal() : canonical;
-        };
+            if (! text.containsChar ('='))
+                throw usageError ("--set needs ID=VALUE, not '" + text + "'");
 
-        return resolved (a) == resolved (b);
+            const auto name = text.upToFirstOccurrenceOf ("=", false, false).trim();
+            const auto valueText = text.fromFirstOccurrenceOf ("=", false, false);
+            const auto& ids = ParameterIDs::all;
+            const auto id = std::find_if (ids.begin(), ids.end(), [&name] (const char* i) { return name.equalsIgnoreCase (i); });
+
+            if (id == ids.end())
+                throw usageError ("unknown parameter '" + name + "'; the parameters are "
+                                  + juce::StringArray (ids.data(), (int) ids.size()).joinIntoString (", "));
+
+            const auto value = ParameterText::finiteNumberFrom (valueText);
+
+            if (! value)
+                throw usageError ("--set " + text + ": '" + valueText + "' is not a number");
+
+            return { *id, *value };
+        }
+
+        PresetSetting parsePreset (const juce::String& text)
+        {
+            const auto index = FactoryPresets::find (text);
+
+            if (index < 0)
+            {
+                juce::StringArray names;
+                for (int i = 0; i < FactoryPresets::numPresets; ++i)
+                    names.add (FactoryPresets::getName (i));
+
+                throw usageError ("unknown preset '" + text + "'; the presets are " + names.joinIntoString (", ")
+                                  + " (or their numbers 0 to " + juce::String (FactoryPresets::numPresets - 1) + ")");
+            }
+
+            return { index };
+        }
+
+        int parseBlockSize (const juce::String& text)
+        {
+            const auto value = ParameterText::finiteNumberFrom (text);
+
+            if (! value || *value < 1.0 || *value > maxBlockSize || std::floor (*value) < *value)
+                throw usageError ("--block-size must be a whole number from 1 to " + juce::String (maxBlockSize) + ", not '" + text + "'");
+
+            return (int) *value;
+        }
+
+        double parseTail (const juce::String& text)
+        {
+            const auto value = ParameterText::finiteNumberFrom (text);
+
+            if (! value || *value < 0.0 || *value > maxTailSeconds)
+                throw usageError ("--tail must be a number of seconds from 0 to " + juce::String (maxTailSeconds) + ", not '" + text + "'");
+
+            return *value;
+        }
+
+        /** Compares paths with links followed and "." and ".." resolved, as the system will open them. */
+        bool sameFile (const juce::File& a, const juce::File& b)
+        {
+            const auto resolved = [] (const juce::File& file)
+            {
+                std::error_code error;
+                const std::filesystem::path path (file.getFullPathName().toStdString());
+                const auto canonical = std::filesystem::weakly_canonical (path, error);
+                return error ? path.lexically_normal() : canonical;
+            };
+
+            return resolved (a) == resolved (b);
+        }
+
+        void checkFilesAreDistinct (const RenderOptions& options)
+        {
+            if (! options.rendersAudio())
+                return;
+
+            if (sameFile (options.input, options.output))
+                throw usageError ("the output " + options.output.getFullPathName() + " is the input file");
+
+            for (const auto& file : { options.input, options.output })
+                if (options.stateToSave != juce::File() && sameFile (options.stateToSave, file))
+                    throw usageError ("--save-state " + options.stateToSave.getFullPathName() + " is one of the audio files");
+        }
     }
 
-    void checkFilesAreDistinct (const RenderOptions& options)
+    RenderOptions parseArguments (const juce::StringArray& arguments)
     {
-        if (! options.rendersAudio())
-            return;
+        RenderOptions options;
 
-        if (sameFile (options.input, options.output))
-            throw usageError ("the output " + options.output.getFullPathName() + " is the input file");
+        // Help wins over anything else on the line, mistakes included.
+        if (arguments.contains ("--help") || arguments.contains ("-h"))
+        {
+            options.showHelp = true;
+            return options;
+        }
 
-        for (const auto& file : { options.input, options.output })
-            if (options.stateToSave != juce::File() && sameFile (options.stateToSave, file))
-                throw usageError ("--save-state " + options.stateToSave.getFullPathName() + " is one of the audio files");
-    }
-}
+        juce::StringArray files;
 
-RenderOptions parseArguments (const juce::StringArray& arguments)
-{
-    RenderOptions options;
+        for (int i = 0; i < arguments.size(); ++i)
+        {
+            const auto& argument = arguments[i];
 
-    // Help wins over anything else on the line, mistakes included.
-    if (arguments.contains ("--help") || arguments.contains ("-h"))
-    {
-        options.showHelp = true;
+            const auto value = [&]
+            {
+                if (i + 1 >= arguments.size())
+                    throw usageError (argument + " needs a value; see --help");
+
+                return arguments[++i];
+            };
+
+            if (argument == "--list-parameters")
+                options.listParameters = true;
+            else if (argument == "--set")
+                options.settings.push_back (parseParameterSetting (value()));
+            else if (argument == "--preset")
+                options.settings.push_back (parsePreset (value()));
+            else if (argument == "--state")
+                options.settings.push_back (StateSetting { toFile (value()) });
+            else if (argument == "--save-state")
+                options.stateToSave = toFile (value());
+            else if (argument == "--block-size")
+                options.blockSize = parseBlockSize (value());
+            else if (argument == "--tail")
+                options.tailSeconds = parseTail (value());
+            else if (argument.startsWith ("-"))
+                throw usageError ("unknown option " + argument + "; see --help");
+            else
+                files.add (argument);
+        }
+
+        if (files.size() > 2)
+            throw usageError ("unexpected argument '" + files[2] + "'; see --help");
+
+        if (files.size() == 2)
+        {
+            options.input = toFile (files[0]);
+            options.output = toFile (files[1]);
+        }
+        else if (! (files.isEmpty() && (options.listParameters || options.stateToSave != juce::File())))
+        {
+            throw usageError ("needs an input and an output WAV file; see --help");
+        }
+
+        checkFilesAreDistinct (options);
         return options;
     }
 
-    juce::StringArray files;
-
-    for (int i = 0; i < arguments.size(); ++i)
+    juce::String helpText()
     {
-        const auto& argument = arguments[i];
-
-        const auto value = [&]
-        {
-            if (i + 1 >= arguments.size())
-                throw usageError (argument + " needs a value; see --help");
-
-            return arguments[++i];
-        };
-
-        if (argument == "--list-parameters")     options.listParameters = true;
-        else if (argument == "--set")            options.settings.push_back (parseParameterSetting (value()));
-        else if (argument == "--preset")         options.settings.push_back (parsePreset (value()));
-        else if (argument == "--state")          options.settings.push_back (StateSetting { toFile (value()) });
-        else if (argument == "--save-state")     options.stateToSave = toFile (value());
-        else if (argument == "--block-size")     options.blockSize = parseBlockSize (value());
-        else if (argument == "--tail")           options.tailSeconds = parseTail (value());
-        else if (argument.startsWith ("-"))      throw usageError ("unknown option " + argument + "; see --help");
-        else                                     files.add (argument);
-    }
-
-    if (files.size() > 2)
-        throw usageError ("unexpected argument '" + files[2] + "'; see --help");
-
-    if (files.size() == 2)
-    {
-        options.input = toFile (files[0]);
-        options.output = toFile (files[1]);
-    }
-    else if (! (files.isEmpty() && (options.listParameters || options.stateToSave != juce::File())))
-    {
-        throw usageError ("needs an input and an output WAV file; see --help");
-    }
-
-    checkFilesAreDistinct (options);
-    return options;
-}
-
-juce::String helpText()
-{
-    return R"(usage: kestrel-render IN.wav OUT.wav [options]
+        return R"(usage: kestrel-render IN.wav OUT.wav [options]
        kestrel-render --save-state FILE [--preset NAME] [--set ID=VALUE] [--state FILE]
        kestrel-render --list-parameters
 
@@ -184,5 +191,5 @@ channel count: the input, then a tail of silence through the echo.
 
 Exit codes: 0 done, 1 a file could not be read or written, 2 a bad command line.
 )";
-}
+    }
 }

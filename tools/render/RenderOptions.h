@@ -35,14 +35,14 @@ namespace Renderer
         bool showHelp = false;
         bool listParameters = false;
 
-        juce::File input, output;          // both set, or both empty when only a state is saved
-        juce::File stateToSave;            // empty when there is none
-        std::vector<Setting> settings;     // in command-line order: later ones win
+        juce::File input, output;        // both set, or both empty when only a state is saved
+        juce::File stateToSave;          // empty when there is none
+        std::vector<Setting> settings;   // in command-line order: later ones win
 
         int blockSize = 512;
-        std::optional<double> tailSeconds; // the processor's own tail length when not given
+        std::optional<double> tailSeconds;   // the processor's own tail length when not given
 
-        bool rendersAudio() const noexcept   { return input != juce::File(); }
+        bool rendersAudio() const noexcept { return input != juce::File(); }
     };
 
     inline constexpr int maxBlockSize = 1 << 20;

@@ -20,10 +20,10 @@ namespace Renderer
     std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::File& file, std::ostream& warnings);
 
     /** The same for a stream, which the reader takes over; name is how messages call it. */
-    std::unique_ptr<juce::AudioFormatReader> openWavReader (std::unique_ptr<juce::InputStream> stream,
-                                                            const juce::String& name, std::ostream& warnings);
+    std::unique_ptr<juce::AudioFormatReader> openWavReader (std::unique_ptr<juce::InputStream> stream, const juce::String& name,
+                                                            std::ostream& warnings);
 
     /** A 32-bit float WAV writer that takes over the stream; throws a RenderError when there is none. */
-    std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (std::unique_ptr<juce::OutputStream> stream,
-                                                                   double sampleRate, int numChannels);
+    std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (std::unique_ptr<juce::OutputStream> stream, double sampleRate,
+                                                                   int numChannels);
 }
