@@ -1,4 +1,5 @@
 #include "TestHelpers.h"
+#include "processor/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +255,49 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
     juce::MemoryBlock saved;
     restored.getStateInformation (saved);
     EXPECT_EQ (saved, blob);
+}
+
+TEST (ProcessorState, IgnoresABlobWhoseTextIsNoUtf8)
+{
+    // A sequence cut short by a zero byte inside the text: the framework's parser would step past
+    // the end of its copy of the text.
+    const std::string text = "<PT2399DSM_PARAMS><PARAM id=\"RPIN6\" value=\"77\"/><PARAM \xed\x80";
+    juce::MemoryOutputStream blob;
+    blob.writeInt (0x21324356);
+    blob.writeInt ((int) text.size() + 8);
+    blob.write (text.data(), text.size());
+    blob.writeRepeatedByte (0, 9);
+
+    PT2399EffectDSMProcessor processor;
+    setNonDefaults (processor);
+    const auto before = allValues (processor);
+
+    processor.setStateInformation (blob.getData(), (int) blob.getDataSize());
+    EXPECT_EQ (allValues (processor), before);
+}
+
+TEST (Utf8Text, TellsWellFormedTextFromTheRest)
+{
+    const struct
+    {
+        const char* text;
+        size_t length;
+        bool valid;
+    } cases[] {
+        { "plain", 5, true },
+        { "caf\xc3\xa9", 5, true },
+        { "\xe2\x82\xac and \xf0\x9f\x8e\xb8", 12, true },
+        { "stops here\0\xff", 12, true },   // the text ends at its zero byte
+        { "\xc3", 1, false },               // cut short by the end
+        { "\xed\x80\0xy", 5, false },       // cut short by a zero byte
+        { "\x80", 1, false },
+        { "\xc0\xaf", 2, false },
+        { "\xe0\x80\x80", 3, false },   // stray, overlong
+        { "\xed\xa0\x80", 3, false },
+        { "\xf4\x90\x80\x80", 4, false },
+        { "\xff", 1, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (Utf8Text::isValid (c.text, c.length), c.valid) << juce::String::toHexString (c.text, (int) c.length);
 }

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "OutputDisplay.h"
+#include "Utf8Text.h"
 #include "editor/PluginEditor.h"
 
 #include <chrono>
@@ -15,6 +16,18 @@ namespace
     }
 
     using ParameterCurves::gainForLevel;
+
+    /** The framework's state blob holds its XML text after a magic number and the text's length,
+        and its parser trusts that text to be UTF-8: a damaged blob would have it read past its end. */
+    bool holdsUtf8Text (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8)
+            return true;   // nothing the framework reads as text
+
+        const auto* bytes = static_cast<const char*> (data);
+        const auto declared = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+        return declared <= 0 || Utf8Text::isValid (bytes + 8, (size_t) std::min (sizeInBytes - 8, declared));
+    }
 }
 
 //==============================================================================
@@ -271,6 +284,9 @@ void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
 void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A blob that does not decode, or holds another tree, leaves every parameter as it is.
+    if (! holdsUtf8Text (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))

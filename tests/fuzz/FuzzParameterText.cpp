@@ -3,6 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "processor/PluginProcessor.h"
+#include "processor/Utf8Text.h"
 
 #include <cmath>
 
@@ -17,7 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // The first byte picks the parameter, the rest is the text.
     const auto& parameters = processor.getParameters();
     auto* parameter = parameters[data[0] % parameters.size()];
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data + 1), (int) size - 1);
+    // Hosts hand over text as JUCE strings, which hold UTF-8; other bytes never get this far.
+    const auto* bytes = reinterpret_cast<const char*> (data + 1);
+    if (! Utf8Text::isValid (bytes, size - 1))
+        return 0;
+
+    const auto text = juce::String::fromUTF8 (bytes, (int) size - 1);
 
     const auto position = parameter->getValueForText (text);
     KESTREL_FUZZ_CHECK (position >= 0.0f && position <= 1.0f, "'%s' gives %g for %s", text.toRawUTF8(), (double) position,
