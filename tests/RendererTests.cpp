@@ -117,12 +117,8 @@ namespace
 
         static Outcome run (const Arguments& arguments, bool showProgress = false)
         {
-            juce::StringArray list;
-            for (const auto* argument : arguments)
-                list.add (argument);
-
             std::ostringstream out, err;
-            const auto exitCode = Renderer::runRenderCommand (list, out, err, showProgress);
+            const auto exitCode = Renderer::runRenderCommand ({ arguments.begin(), arguments.end() }, out, err, showProgress);
             return { exitCode, out.str(), err.str() };
         }
 
@@ -251,6 +247,8 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
         { { "in.wav" }, 2, "needs an input and an output WAV file" },
         { { "in.wav", "out.wav", "more.wav" }, 2, "unexpected argument 'more.wav'" },
         { { "in.wav", "out.wav", "--louder" }, 2, "unknown option --louder" },
+        { { "in.wav", "out\xe9.wav" }, 2, "argument 2 is not UTF-8 text" },
+        { { "in.wav", "out.wav", "--set", "RPIN6=\xed\x80" }, 2, "argument 4 is not UTF-8 text" },
         { { "in.wav", "out.wav", "--set" }, 2, "--set needs a value" },
         { { "in.wav", "out.wav", "--tail" }, 2, "--tail needs a value" },
         { { "in.wav", "out.wav", "--set", "RPIN6" }, 2, "--set needs ID=VALUE, not 'RPIN6'" },
@@ -294,7 +292,10 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
 
     for (const auto& c : cases)
     {
-        const auto commandLine = juce::StringArray (c.arguments.data(), (int) c.arguments.size()).joinIntoString (" ");
+        std::string commandLine;
+        for (const auto* argument : c.arguments)
+            commandLine += std::string (argument) + " ";
+
         const auto result = run (c.arguments);
 
         EXPECT_EQ (result.exitCode, c.exitCode) << commandLine;

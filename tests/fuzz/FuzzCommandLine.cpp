@@ -12,8 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     startJuceOnce();
 
-    juce::StringArray arguments;
-    arguments.addLines (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size));
+    // One argument per line, as raw bytes, the way the system hands them over.
+    std::vector<std::string> arguments (1);
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (data[i] == '\n')
+            arguments.emplace_back();
+        else
+            arguments.back().push_back ((char) data[i]);
+    }
 
     Renderer::RenderOptions options;
 

@@ -16,10 +16,6 @@ int main (int argc, char* argv[])
     // The processor's parameters need JUCE's message manager.
     juce::ScopedJuceInitialiser_GUI juce;
 
-    juce::StringArray arguments;
-
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
-
+    const std::vector<std::string> arguments (argv + 1, argv + argc);
     return Renderer::runRenderCommand (arguments, std::cout, std::cerr, isatty (STDERR_FILENO) != 0);
 }

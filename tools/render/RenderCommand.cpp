@@ -59,7 +59,7 @@ namespace Renderer
             out << summaryLine ((double) length / sampleRate, elapsed.count()) << "\n";
         }
 
-        int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool showProgress)
+        int run (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool showProgress)
         {
             const auto options = parseArguments (arguments);
 
@@ -95,7 +95,7 @@ namespace Renderer
         }
     }
 
-    int runRenderCommand (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool showProgress)
+    int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool showProgress)
     {
         try
         {

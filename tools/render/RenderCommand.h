@@ -3,11 +3,13 @@
 #include <juce_core/juce_core.h>
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace Renderer
 {
     /** Runs kestrel-render with the arguments that follow the program name and returns its exit
         code. Results and the closing summary go to out; warnings, errors and the progress bar (when
         showProgress is set, for a terminal) go to err. */
-    int runRenderCommand (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool showProgress);
+    int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool showProgress);
 }

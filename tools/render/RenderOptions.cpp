@@ -2,6 +2,7 @@
 
 #include "processor/FactoryPresets.h"
 #include "processor/Parameters.h"
+#include "processor/Utf8Text.h"
 #include "RenderError.h"
 
 #include <algorithm>
@@ -108,9 +109,26 @@ namespace Renderer
         }
     }
 
-    RenderOptions parseArguments (const juce::StringArray& arguments)
+    /** JUCE's strings trust their text to be UTF-8, and a name in another encoding is none. */
+    juce::StringArray textOf (const std::vector<std::string>& rawArguments)
+    {
+        juce::StringArray arguments;
+
+        for (const auto& raw : rawArguments)
+        {
+            if (! Utf8Text::isValid (raw.c_str(), raw.size()))
+                throw usageError ("argument " + juce::String (arguments.size() + 1) + " is not UTF-8 text");
+
+            arguments.add (juce::String::fromUTF8 (raw.c_str(), (int) raw.size()));
+        }
+
+        return arguments;
+    }
+
+    RenderOptions parseArguments (const std::vector<std::string>& rawArguments)
     {
         RenderOptions options;
+        const auto arguments = textOf (rawArguments);
 
         // Help wins over anything else on the line, mistakes included.
         if (arguments.contains ("--help") || arguments.contains ("-h"))

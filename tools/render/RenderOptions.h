@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -48,8 +49,9 @@ namespace Renderer
     inline constexpr int maxBlockSize = 1 << 20;
     inline constexpr double maxTailSeconds = 3600.0;
 
-    /** Reads the arguments after the program name; throws a RenderError for anything it cannot use. */
-    RenderOptions parseArguments (const juce::StringArray& arguments);
+    /** Reads the arguments after the program name, as the system hands them over (UTF-8 bytes);
+        throws a RenderError for anything it cannot use. */
+    RenderOptions parseArguments (const std::vector<std::string>& arguments);
 
     juce::String helpText();
 }
