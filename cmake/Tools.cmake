@@ -12,6 +12,7 @@ add_library(kestrel_render STATIC
     tools/render/ProgressReport.cpp
     tools/render/RenderCommand.cpp
     tools/render/RenderOptions.cpp
+    tools/render/WavCoreStream.cpp
     tools/render/WavFiles.cpp)
 target_include_directories(kestrel_render PUBLIC tools/render)
 kestrel_link_shared_code(kestrel_render)

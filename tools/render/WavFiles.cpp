@@ -1,6 +1,7 @@
 #include "WavFiles.h"
 
 #include "RenderError.h"
+#include "WavCoreStream.h"
 
 #include <optional>
 #include <ostream>
@@ -25,13 +26,15 @@ namespace Renderer
             return text;
         }
 
-        /** What the header says, read before JUCE reads it: JUCE trusts every declared length, so a
-            chunk that claims more than the file holds would have it allocate that much, and a short
-            data chunk would be padded with silence up to its claimed length. */
+        /** What the header says, read before JUCE reads anything: JUCE trusts every declared length,
+            so a chunk that claims more than the file holds would have it allocate that much, and a
+            short data chunk would be padded with silence up to its claimed length. */
         struct WavLayout
         {
             juce::uint32 sampleRate = 0;
             juce::uint16 numChannels = 0;
+            juce::MemoryBlock formatChunk;
+            juce::int64 dataStart = 0;
             juce::int64 declaredDataBytes = 0;
             juce::int64 availableDataBytes = 0;
         };
@@ -50,9 +53,8 @@ namespace Renderer
                 throw fileError (name + " is not a WAV file that can be read");
 
             WavLayout layout;
-            bool hasFormat = false;
 
-            // RF64 keeps the 64-bit data length in its ds64 chunk, as JUCE reads it.
+            // RF64 keeps the 64-bit data length in its ds64 chunk.
             std::optional<juce::int64> rf64DataBytes;
 
             for (juce::int64 position = 12; position + 8 <= fileSize;)
@@ -64,9 +66,10 @@ namespace Renderer
 
                 if (id == chunkID ("data"))
                 {
-                    if (! hasFormat)
+                    if (layout.formatChunk.isEmpty())
                         throw damaged ("its audio data comes before its format");
 
+                    layout.dataStart = body;
                     layout.declaredDataBytes = declared;
 
                     if (riff == chunkID ("RF64") && rf64DataBytes.has_value() && *rf64DataBytes > 0)
@@ -82,10 +85,10 @@ namespace Renderer
 
                 if (id == chunkID ("fmt ") && declared >= 16)
                 {
-                    stream.readShort();   // the format tag, which JUCE checks
-                    layout.numChannels = (juce::uint16) stream.readShort();
-                    layout.sampleRate = (juce::uint32) stream.readInt();
-                    hasFormat = true;
+                    layout.formatChunk.setSize ((size_t) declared);
+                    stream.read (layout.formatChunk.getData(), (int) declared);
+                    layout.numChannels = (juce::uint16) juce::ByteOrder::littleEndianShort (layout.formatChunk.begin() + 2);
+                    layout.sampleRate = juce::ByteOrder::littleEndianInt (layout.formatChunk.begin() + 4);
                 }
                 else if (riff == chunkID ("RF64") && id == chunkID ("ds64") && declared >= 16)
                 {
@@ -129,24 +132,24 @@ namespace Renderer
     {
         const auto layout = readLayout (*stream, name);
         checkRateAndChannels (layout, name);
-        stream->setPosition (0);
 
-        std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (stream.release(), true));
+        // Never more than the file holds: a cut-off recording is rendered for what it has.
+        const auto heldBytes = std::min (layout.declaredDataBytes, layout.availableDataBytes);
+        auto core = std::make_unique<WavCoreStream> (std::move (stream), layout.formatChunk, layout.dataStart, heldBytes);
+
+        std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (core.release(), true));
 
         if (reader == nullptr)
             throw fileError (name + " is not a WAV file that can be read");
 
         checkSampleFormat (*reader, name);
 
-        // Never more frames than the file holds: a cut-off recording is rendered for what it has.
-        const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
-        const auto held = std::min (layout.declaredDataBytes, layout.availableDataBytes) / bytesPerFrame;
-
-        if (reader->lengthInSamples > held)
+        if (heldBytes < layout.declaredDataBytes)
         {
+            const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
             warnings << toolName << ": warning: " << name << " is cut short: its header declares "
-                     << layout.declaredDataBytes / bytesPerFrame << " sample frames but it holds " << held << "; rendering those\n";
-            reader->lengthInSamples = held;
+                     << layout.declaredDataBytes / bytesPerFrame << " sample frames but it holds " << reader->lengthInSamples
+                     << "; rendering those\n";
         }
 
         return reader;
