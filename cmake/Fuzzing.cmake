@@ -22,6 +22,7 @@ foreach(_entry IN LISTS _kestrel_fuzz_targets)
     kestrel_link_shared_code(kestrel-replay-${_name})
     add_test(NAME FuzzCorpus.${_name}
              COMMAND kestrel-replay-${_name} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${_name})
+    set_tests_properties(FuzzCorpus.${_name} PROPERTIES ENVIRONMENT "${KESTREL_TEST_ENVIRONMENT}")
 
     if(KESTREL_FUZZ)
         add_executable(kestrel-fuzz-${_name})

@@ -32,7 +32,11 @@ kestrel_link_shared_code(kestrel_tests)
 kestrel_count_allocations(kestrel_tests)
 target_link_libraries(kestrel_tests PRIVATE kestrel_render GTest::gtest GTest::gmock)
 
-gtest_discover_tests(kestrel_tests DISCOVERY_TIMEOUT 60)
+# The tests draw into images only. Without a display named, JUCE would attach to :0, and an X
+# server there that goes away (other tests start and stop their own) would end them.
+set(KESTREL_TEST_ENVIRONMENT "DISPLAY=:kestrel-tests-draw-offscreen")
+
+gtest_discover_tests(kestrel_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${KESTREL_TEST_ENVIRONMENT}")
 
 # kestrel-stress: the processor under hostile input, concurrent automation, state round trips and
 # the editor opening and closing. CTest runs it briefly; `kestrel-stress --long` soaks for minutes.
@@ -47,3 +51,4 @@ kestrel_count_allocations(kestrel-stress)
 
 set(KESTREL_STRESS_SECONDS 20 CACHE STRING "Seconds of the stress run that CTest makes")
 add_test(NAME Stress.ShortRun COMMAND kestrel-stress --seconds ${KESTREL_STRESS_SECONDS})
+set_tests_properties(Stress.ShortRun PROPERTIES ENVIRONMENT "${KESTREL_TEST_ENVIRONMENT}")

@@ -87,9 +87,17 @@ void StressRun::fault (const std::string& what)
 
 template <typename Change> void StressRun::changeOversamplingMaybe (Change&& change)
 {
-    ++oversamplingChanges;
+    // Opened before it is counted as started, so that a reader who missed the start sees it open.
+    ++oversamplingWritesOpen;
+    ++oversamplingWritesStarted;
     change();
-    ++oversamplingChanges;
+    --oversamplingWritesOpen;
+}
+
+StressRun::OversamplingWrites StressRun::readOversamplingWrites() const noexcept
+{
+    const auto started = oversamplingWritesStarted.load();
+    return { started, oversamplingWritesOpen.load() };
 }
 
 //==============================================================================
@@ -102,7 +110,7 @@ void StressRun::audioThread()
 
     juce::int64 blocks = 0, samples = 0;
     std::set<int> ratesUsed, sizesUsed;
-    auto changesBeforeLastBlock = oversamplingChanges.load();
+    auto writesBeforeLastBlock = readOversamplingWrites();
 
     // Each round takes the next rate, block size and channel count, so that a run of 72 rounds
     // (about 11 s) meets every combination.
@@ -142,7 +150,7 @@ void StressRun::audioThread()
             for (int c = 0; c < numChannels; ++c)
                 input.copyFrom (c, 0, block, c, 0, length);
 
-            const auto changesBefore = oversamplingChanges.load();
+            const auto writesBefore = readOversamplingWrites();
             size_t allocations = 0;
             {
                 AllocationCounter::ScopedCount counter;
@@ -152,9 +160,10 @@ void StressRun::audioThread()
 
             // The processor reads OVERSAMPLE once per block: a new factor it acts on was written
             // after it read the old one, in the last block, and before it read again, in this one.
-            const auto changesAfter = oversamplingChanges.load();
-            const auto mayHaveNewFactor = changesAfter != changesBeforeLastBlock || (changesBeforeLastBlock & 1) != 0;
-            changesBeforeLastBlock = changesBefore;
+            // That write started after the last block began, or was under way when it began.
+            const auto mayHaveNewFactor = oversamplingWritesStarted.load() != writesBeforeLastBlock.started
+                || writesBeforeLastBlock.open > 0;
+            writesBeforeLastBlock = writesBefore;
 
             if (allocations > 0 && ! mayHaveNewFactor)
                 fault ("processBlock allocated " + std::to_string (allocations) + " times without an oversampling change ("

@@ -60,9 +60,18 @@ private:
 
     void fault (const std::string& what);
 
-    /** Changes that may move OVERSAMPLE are bracketed by two increments of this count, so that the
-        audio thread can tell whether a block that allocated could have seen a new factor. */
+    /** Changes that may move OVERSAMPLE are counted as they start and while they last, so that
+        the audio thread can tell whether a block that allocated could have seen a new factor. */
     template <typename Change> void changeOversamplingMaybe (Change&& change);
+
+    /** What the audio thread reads of those counts before a block: started first, then open. */
+    struct OversamplingWrites
+    {
+        juce::uint32 started;
+        int open;
+    };
+
+    OversamplingWrites readOversamplingWrites() const noexcept;
 
     const StressOptions options;
     PT2399EffectDSMProcessor processor;
@@ -70,7 +79,8 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
     std::atomic<bool> stopping { false };
-    std::atomic<juce::uint32> oversamplingChanges { 0 };
+    std::atomic<juce::uint32> oversamplingWritesStarted { 0 };
+    std::atomic<int> oversamplingWritesOpen { 0 };
     std::thread audio, automation;
     juce::uint32 startedMs = 0;
     int tick = 0;
