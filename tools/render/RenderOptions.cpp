@@ -107,22 +107,22 @@ namespace Renderer
                 if (options.stateToSave != juce::File() && sameFile (options.stateToSave, file))
                     throw usageError ("--save-state " + options.stateToSave.getFullPathName() + " is one of the audio files");
         }
-    }
 
-    /** JUCE's strings trust their text to be UTF-8, and a name in another encoding is none. */
-    juce::StringArray textOf (const std::vector<std::string>& rawArguments)
-    {
-        juce::StringArray arguments;
-
-        for (const auto& raw : rawArguments)
+        /** JUCE's strings trust their text to be UTF-8, and a name in another encoding is none. */
+        juce::StringArray textOf (const std::vector<std::string>& rawArguments)
         {
-            if (! Utf8Text::isValid (raw.c_str(), raw.size()))
-                throw usageError ("argument " + juce::String (arguments.size() + 1) + " is not UTF-8 text");
+            juce::StringArray arguments;
 
-            arguments.add (juce::String::fromUTF8 (raw.c_str(), (int) raw.size()));
+            for (const auto& raw : rawArguments)
+            {
+                if (! Utf8Text::isValid (raw.c_str(), raw.size()))
+                    throw usageError ("argument " + juce::String (arguments.size() + 1) + " is not UTF-8 text");
+
+                arguments.add (juce::String::fromUTF8 (raw.c_str(), (int) raw.size()));
+            }
+
+            return arguments;
         }
-
-        return arguments;
     }
 
     RenderOptions parseArguments (const std::vector<std::string>& rawArguments)
