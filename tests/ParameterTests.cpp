@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace TestHelpers;
 
 namespace
@@ -237,4 +239,38 @@ TEST_F (FreshProcessor, UsesTheStatedRanges)
     // The curves ignore the range ends: normalised 0.25 is -6 dB whatever the framework passes.
     EXPECT_NEAR (parameter (processor, ParameterIDs::wetLevel).convertFrom0to1 (0.25f), -6.0f, 1.0e-5f);
     EXPECT_NEAR (parameter (processor, ParameterIDs::feedback).convertFrom0to1 (0.66f), 1.0f, 1.0e-6f);
+}
+
+TEST (ParameterTexts, ReadNumbersAlikeInEveryLocaleAndWithoutOverflow)
+{
+    const struct
+    {
+        const char* text;
+        float value;
+    } cases[] {
+        { "12 ms", 12.0f },
+        { " +0.5", 0.5f },
+        { "-.25", -0.25f },
+        { "3e2", 300.0f },
+        { "abc", 0.0f },
+        { "nan", 0.0f },
+        { "", 0.0f },
+        { "1e99666666666666666666666669", std::numeric_limits<float>::infinity() },
+        { "-1e999", -std::numeric_limits<float>::infinity() },
+        { "1e-99999", 0.0f },
+        { "2,5", 2.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ParameterText::unitFromText (c.text, {}), c.value) << c.text;
+
+    // A host's locale with a decimal comma changes nothing.
+    const auto* previous = std::setlocale (LC_NUMERIC, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") != nullptr)
+    {
+        EXPECT_EQ (ParameterText::unitFromText ("0.5 dB", " dB"), 0.5f);
+        EXPECT_EQ (ParameterText::finiteNumberFrom ("0.75"), 0.75);
+    }
+    std::setlocale (LC_NUMERIC, saved.c_str());
 }

@@ -35,7 +35,7 @@ PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PT2399DSM_PARAMS", createParameterLayout())
+      parameters (*this, nullptr, stateType, createParameterLayout())
 {
     // Looked up once, so that the audio thread reads each parameter with one atomic load.
     inputLevelParam.attach (parameters.getRawParameterValue (ParameterIDs::inputLevel));
@@ -281,15 +281,25 @@ void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+std::unique_ptr<juce::XmlElement> PT2399EffectDSMProcessor::readState (const void* data, int sizeInBytes)
+{
+    if (! holdsUtf8Text (data, sizeInBytes))
+        return {};
+
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (stateType))
+        return {};
+
+    return xml;
+}
+
 void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // A blob that does not decode, or holds another tree, leaves every parameter as it is.
-    if (! holdsUtf8Text (data, sizeInBytes))
-        return;
+    // A blob that is no state leaves every parameter as it is.
+    const auto xml = readState (data, sizeInBytes);
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    if (xml == nullptr)
         return;
 
     // A value that is no finite number would reach its parameter as NaN, 0 or the default; that

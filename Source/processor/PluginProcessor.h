@@ -50,6 +50,13 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** The parameter tree of a saved state; null for a blob that is none: one that does not
+        decode, whose text is not UTF-8, or that holds another tree. */
+    static std::unique_ptr<juce::XmlElement> readState (const void* data, int sizeInBytes);
+
+    /** The type of the parameter tree, and the root tag of a saved state. */
+    static constexpr const char* stateType = "PT2399DSM_PARAMS";
+
     //==============================================================================
     /** Takes the oldest value of the output-level stream; false when there is none. Editor side only. */
     bool popScopeValue (float& value) noexcept { return scopeRing.pop (value); }

@@ -262,9 +262,9 @@ void StressRun::roundTripState()
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    const auto xml = PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getSize());
 
-    if (xml == nullptr || ! xml->hasTagName (processor.parameters.state.getType()) || xml->getNumChildElements() != 12)
+    if (xml == nullptr || xml->getNumChildElements() != 12)
     {
         fault ("a saved state does not hold the twelve parameters");
         return;

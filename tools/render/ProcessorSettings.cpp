@@ -41,9 +41,7 @@ namespace Renderer
                 throw fileError ("cannot read the state file " + file.getFullPathName());
 
             // The processor ignores a blob it cannot use without a word, so check it first.
-            const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-
-            if (xml == nullptr || ! xml->hasTagName (processor.parameters.state.getType()))
+            if (PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getSize()) == nullptr)
                 throw fileError (file.getFullPathName() + " is not a KESTREL state file");
 
             processor.setStateInformation (blob.getData(), (int) blob.getSize());
