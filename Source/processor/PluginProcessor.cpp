@@ -302,14 +302,17 @@ void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeIn
     if (xml == nullptr)
         return;
 
-    // A value that is no finite number would reach its parameter as NaN, 0 or the default; that
-    // parameter keeps the value it has instead. (One the state does not name goes to its default.)
+    // Each value is read here and written back as a plain number, for the framework's parser,
+    // which overflows on long exponents. One that is no finite number would reach its parameter
+    // as NaN, 0 or the default; that parameter keeps the value it has instead. (A parameter the
+    // state does not name goes to its default.)
     for (auto* child : xml->getChildIterator())
     {
-        const auto* raw = parameters.getRawParameterValue (child->getStringAttribute ("id"));
-
-        if (raw != nullptr && ! ParameterText::finiteNumberFrom (child->getStringAttribute ("value")))
-            child->setAttribute ("value", raw->load());
+        if (const auto* raw = parameters.getRawParameterValue (child->getStringAttribute ("id")))
+        {
+            const auto number = ParameterText::finiteNumberFrom (child->getStringAttribute ("value"));
+            child->setAttribute ("value", number ? *number : (double) raw->load());
+        }
     }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
