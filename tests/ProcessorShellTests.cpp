@@ -257,23 +257,35 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
     EXPECT_EQ (saved, blob);
 }
 
-TEST (ProcessorState, IgnoresABlobWhoseTextIsNoUtf8)
+TEST (ProcessorState, IgnoresBlobsThatWouldTripTheXmlParser)
 {
-    // A sequence cut short by a zero byte inside the text: the framework's parser would step past
-    // the end of its copy of the text.
-    const std::string text = "<PT2399DSM_PARAMS><PARAM id=\"RPIN6\" value=\"77\"/><PARAM \xed\x80";
-    juce::MemoryOutputStream blob;
-    blob.writeInt (0x21324356);
-    blob.writeInt ((int) text.size() + 8);
-    blob.write (text.data(), text.size());
-    blob.writeRepeatedByte (0, 9);
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] {
+        // A sequence cut short by a zero byte: the framework's parser would step past the end.
+        { "text that is no UTF-8", std::string ("<PT2399DSM_PARAMS><PARAM id=\"RPIN6\" value=\"77\"/><PARAM \xed\x80\0\0\0", 59) },
+        // A processing instruction after text inside an element: the parser would loop for ever.
+        { "a processing instruction inside",
+          "<?xml version=\"1.0\"?><PT2399DSM_PARAMS>x<?pi?>y<PARAM id=\"RPIN6\" value=\"77\"/></PT2399DSM_PARAMS>" },
+    };
 
-    PT2399EffectDSMProcessor processor;
-    setNonDefaults (processor);
-    const auto before = allValues (processor);
+    for (const auto& c : cases)
+    {
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356);
+        blob.writeInt ((int) c.text.size());
+        blob.write (c.text.data(), c.text.size());
+        blob.writeByte (0);
 
-    processor.setStateInformation (blob.getData(), (int) blob.getDataSize());
-    EXPECT_EQ (allValues (processor), before);
+        PT2399EffectDSMProcessor processor;
+        setNonDefaults (processor);
+        const auto before = allValues (processor);
+
+        processor.setStateInformation (blob.getData(), (int) blob.getDataSize());
+        EXPECT_EQ (allValues (processor), before) << c.name;
+    }
 }
 
 TEST (Utf8Text, TellsWellFormedTextFromTheRest)

@@ -4,7 +4,9 @@
 #include "Utf8Text.h"
 #include "editor/PluginEditor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 namespace
 {
@@ -17,16 +19,31 @@ namespace
 
     using ParameterCurves::gainForLevel;
 
-    /** The framework's state blob holds its XML text after a magic number and the text's length,
-        and its parser trusts that text to be UTF-8: a damaged blob would have it read past its end. */
-    bool holdsUtf8Text (const void* data, int sizeInBytes)
+    /** The framework's state blob holds its XML text after a magic number and the text's length.
+        Its parser trusts that text more than a damaged or hostile blob deserves: it reads past the
+        end of text that is not UTF-8, and loops for ever on a processing instruction ("<?...?>")
+        that follows text inside an element. A state needs neither: the one processing
+        instruction it has is the XML declaration at its start. */
+    bool isSafeStateText (const void* data, int sizeInBytes)
     {
         if (data == nullptr || sizeInBytes <= 8)
             return true;   // nothing the framework reads as text
 
         const auto* bytes = static_cast<const char*> (data);
         const auto declared = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
-        return declared <= 0 || Utf8Text::isValid (bytes + 8, (size_t) std::min (sizeInBytes - 8, declared));
+
+        if (declared <= 0)
+            return true;
+
+        const auto length = (size_t) std::min (sizeInBytes - 8, declared);
+
+        if (! Utf8Text::isValid (bytes + 8, length))
+            return false;
+
+        const auto* start = bytes + 8;
+        const std::string_view text (start, (size_t) (std::find (start, start + length, '\0') - start));
+        const auto declarationEnd = text.starts_with ("<?xml") ? text.find ("?>") : 0;
+        return declarationEnd != std::string_view::npos && text.find ("<?", declarationEnd) == std::string_view::npos;
     }
 }
 
@@ -283,7 +300,7 @@ void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 std::unique_ptr<juce::XmlElement> PT2399EffectDSMProcessor::readState (const void* data, int sizeInBytes)
 {
-    if (! holdsUtf8Text (data, sizeInBytes))
+    if (! isSafeStateText (data, sizeInBytes))
         return {};
 
     auto xml = getXmlFromBinary (data, sizeInBytes);

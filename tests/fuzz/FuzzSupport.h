@@ -2,8 +2,13 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+/** libFuzzer's entry point, which every target defines and the replay program calls. */
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 /** JUCE's message manager and GUI set-up, which the processor's parameters need, started once and
     kept to the end: the fuzz targets keep processors in statics, which must go while it is there. */

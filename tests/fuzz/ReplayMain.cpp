@@ -1,11 +1,9 @@
 // Replays fuzz inputs through a fuzz target without libFuzzer, so that every build checks the
 // kept corpus as ordinary tests:  kestrel-replay-TARGET FILE_OR_FOLDER...
 
-#include <juce_core/juce_core.h>
+#include "FuzzSupport.h"
 
 #include <iostream>
-
-extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 int main (int argc, char* argv[])
 {
