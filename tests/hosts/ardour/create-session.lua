@@ -22,6 +22,13 @@ for line in io.lines (plan) do
 end
 assert (ramp, "the plan has no wet-ramp line")
 
+-- One line a finding, its fields separated by tabs: labels hold spaces.
+local function emit (...)
+	local fields = {}
+	for i, v in ipairs ({ ... }) do fields[i] = tostring (v) end
+	print (table.concat (fields, "\t"))
+end
+
 AudioEngine:set_backend ("JACK", "", "")
 -- Ardour's thread that connects new ports runs beside this script's own JACK calls, and JACK 1.9.21
 -- garbles a client's requests when two of its threads make them at once; nothing here needs
@@ -45,7 +52,7 @@ signal:add_processor_by_index (generator, 0, nil, true)
 local region = signal:bounce_range (0, length, ARDOUR.InterThreadInfo (), signal:main_outs (), false, "testsignal")
 signal:remove_processor (generator, nil, true)
 for i = 0, region:to_audioregion ():n_channels () - 1 do
-	print ("SIGNAL", region:source (i):to_filesource ():path ())
+	emit ("SIGNAL", region:source (i):to_filesource ():path ())
 end
 
 local function controls_of (processor)
@@ -85,7 +92,7 @@ local controls = add_kestrel ("static", settings.static)
 local labels = {}
 for label in pairs (controls) do table.insert (labels, label) end
 table.sort (labels)
-for _, label in ipairs (labels) do print ("PARAMETER", label) end
+for _, label in ipairs (labels) do emit ("PARAMETER", label) end
 
 local wet = add_kestrel ("ramp", settings.ramp)["Wet Level"]
 wet:set_value (ramp.from, PBD.GroupControlDisposition.NoGroup)
