@@ -23,6 +23,7 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -577,16 +578,50 @@ namespace
             throw failed ("the recording holds no signal or no echo (energies "
                           + juce::String (signalEnergy) + " and " + juce::String (echoEnergy) + ")");
 
-        const auto maxLag = std::min (length / 2, (int) (expected * 2.0));
-        int best = 0;
-        double bestScore = -1.0;
+        // First to the millisecond on envelopes, then to the sample around the best lag.
+        const auto bin = std::max (1, (int) (rate / 1000.0));
+        const auto bins = length / bin;
+        std::vector<double> signalEnvelope ((size_t) bins), echoEnvelope ((size_t) bins);
 
-        for (int lag = 0; lag < maxLag; ++lag)
+        for (int b = 0; b < bins; ++b)
+        {
+            for (int i = b * bin; i < (b + 1) * bin; ++i)
+            {
+                signalEnvelope[(size_t) b] = std::max (signalEnvelope[(size_t) b], (double) std::abs (signal[i]));
+                echoEnvelope[(size_t) b] = std::max (echoEnvelope[(size_t) b], (double) std::abs (echo[i]));
+            }
+        }
+
+        const auto correlation = [&] (auto&& at, int lag, int count)
         {
             double score = 0.0;
 
-            for (int i = 0; i + lag < length; ++i)
-                score += std::abs ((double) signal[i]) * std::abs ((double) echo[i + lag]);
+            for (int i = 0; i + lag < count; ++i)
+                score += at (i, i + lag);
+
+            return score;
+        };
+
+        int coarse = 0;
+        double bestScore = -1.0;
+
+        for (int lag = 0; lag < std::min (bins / 2, (int) (expected * 2.0) / bin); ++lag)
+        {
+            const auto score = correlation ([&] (int i, int j) { return signalEnvelope[(size_t) i] * echoEnvelope[(size_t) j]; }, lag, bins);
+
+            if (score > bestScore)
+            {
+                bestScore = score;
+                coarse = lag * bin;
+            }
+        }
+
+        int best = coarse;
+        bestScore = -1.0;
+
+        for (int lag = std::max (0, coarse - 2 * bin); lag <= coarse + 2 * bin; ++lag)
+        {
+            const auto score = correlation ([&] (int i, int j) { return std::abs ((double) signal[i]) * std::abs ((double) echo[j]); }, lag, length);
 
             if (score > bestScore)
             {
