@@ -3,3 +3,24 @@
 add_executable(kestrel-host-tool tests/hosts/HostTool.cpp)
 target_link_libraries(kestrel-host-tool PRIVATE kestrel_render)
 kestrel_link_shared_code(kestrel-host-tool)
+
+# kestrel-plugin-host loads the built VST3 and LV2 through JUCE's own plug-in hosting, as a
+# JUCE-based host would. It builds the JUCE modules again with hosting on, apart from the plug-in.
+juce_add_console_app(kestrel-plugin-host PRODUCT_NAME kestrel-plugin-host)
+target_sources(kestrel-plugin-host PRIVATE tests/hosts/PluginHost.cpp)
+target_compile_definitions(kestrel-plugin-host PRIVATE
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_CURL=0
+    JUCE_WEB_BROWSER=0)
+target_link_libraries(kestrel-plugin-host PRIVATE
+    juce::juce_audio_formats
+    juce::juce_audio_processors
+    kestrel_compiler_flags
+    ${KESTREL_JUCE_SYSTEM_LIBS}
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags)

@@ -2,7 +2,8 @@
 // audio files, follows an automated wet level through a rendering, writes the standalone
 // application's settings file and measures an echo's delay in a recording.
 //
-//   kestrel-host-tool host-values (vst3|lv2) ID=VALUE...
+//   kestrel-host-tool host-values (vst3|lv2|juce-lv2) ID=VALUE...
+//   kestrel-host-tool signal OUT.wav SECONDS
 //   kestrel-host-tool join OUT.wav LEFT.wav RIGHT.wav
 //   kestrel-host-tool compare EXPECTED.wav ACTUAL.wav
 //   kestrel-host-tool compare-levels EXPECTED.wav ACTUAL.wav START
@@ -89,11 +90,14 @@ namespace
 
     //==============================================================================
     /** The names and values a host shows for settings given in the parameters' own units: a VST3
-        host works with the plug-in's normalised positions, an LV2 host with the values themselves. */
+        host works with the plug-in's normalised positions and an LV2 host with the values
+        themselves; JUCE's LV2 hosting spreads the LV2 values evenly over 0 to 1 ("juce-lv2"). */
     int hostValues (const juce::StringArray& args)
     {
-        if (args.size() < 1 || (args[0] != "vst3" && args[0] != "lv2"))
-            throw usage ("host-values needs vst3 or lv2, then ID=VALUE settings");
+        const juce::StringArray kinds { "vst3", "lv2", "juce-lv2" };
+
+        if (args.size() < 1 || ! kinds.contains (args[0]))
+            throw usage ("host-values needs vst3, lv2 or juce-lv2, then ID=VALUE settings");
 
         PT2399EffectDSMProcessor processor;
 
@@ -106,13 +110,48 @@ namespace
                 throw usage ("no such setting: " + setting);
 
             const auto value = (float) parseNumber (setting.fromFirstOccurrenceOf ("=", false, false));
-            const auto normalised = parameter->convertTo0to1 (value);
+            const auto& range = parameter->getNormalisableRange();
+            const auto hostValue = args[0] == "vst3" ? parameter->convertTo0to1 (value)
+                                 : args[0] == "lv2"  ? value
+                                                     : (value - range.start) / (range.end - range.start);
 
             // Nine significant digits carry a float exactly through text.
-            std::cout << parameter->getName (64) << "="
-                      << juce::String::formatted ("%.9g", args[0] == "vst3" ? normalised : value) << "\n";
+            std::cout << parameter->getName (64) << "=" << juce::String::formatted ("%.9g", hostValue) << "\n";
         }
 
+        return 0;
+    }
+
+    /** The host tests' stereo test signal, as the Ardour test's generator makes it: a quiet low
+        tone under short sine bursts, 440 Hz on the left and 660 Hz on the right. */
+    int signal (const juce::StringArray& args)
+    {
+        if (args.size() != 2)
+            throw usage ("signal needs OUT.wav and the length in seconds");
+
+        constexpr double rate = 48000.0;
+        Audio audio { rate, juce::AudioBuffer<float> (2, (int) (parseNumber (args[1]) * rate)) };
+        const auto period = (int) (rate / 4), length = (int) (rate / 20);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto frequency = channel == 0 ? 440.0 : 660.0;
+            const auto offset = channel == 0 ? 0 : period / 2;
+
+            for (int t = 0; t < audio.samples.getNumSamples(); ++t)
+            {
+                auto value = 0.05 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t / rate);
+                const auto k = ((t - offset) % period + period) % period;
+
+                if (k < length)
+                    value += 0.5 * (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * k / length))
+                             * std::sin (juce::MathConstants<double>::twoPi * frequency * k / rate);
+
+                audio.samples.setSample (channel, t, (float) value);
+            }
+        }
+
+        writeWav (args[0], audio);
         return 0;
     }
 
@@ -653,6 +692,7 @@ int main (int argc, char* argv[])
     try
     {
         if (command == "host-values")          return hostValues (args);
+        if (command == "signal")               return signal (args);
         if (command == "join")                 return join (args);
         if (command == "compare")              return compare (args);
         if (command == "compare-levels")       return compareLevels (args);
@@ -662,7 +702,7 @@ int main (int argc, char* argv[])
         if (command == "standalone-settings")  return standaloneSettings (args);
         if (command == "echo-delay")           return echoDelay (args);
 
-        throw usage ("commands: host-values, join, compare, compare-levels, wet-ramp, render, state-values, standalone-settings, echo-delay");
+        throw usage ("commands: host-values, signal, join, compare, compare-levels, wet-ramp, render, state-values, standalone-settings, echo-delay");
     }
     catch (const Failure& f)
     {
