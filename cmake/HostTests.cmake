@@ -24,3 +24,20 @@ target_link_libraries(kestrel-plugin-host PRIVATE
     ${KESTREL_JUCE_SYSTEM_LIBS}
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)
+
+# The host tests, each a script in tests/hosts. They start what they need (JACK servers, Xvfb,
+# Ardour) themselves and fail with a message when they cannot; scripts/bootstrap --test installs
+# the Debian packages they use.
+set(_kestrel_hosts "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts")
+add_test(NAME host.install COMMAND "${_kestrel_hosts}/install-test" "${CMAKE_BINARY_DIR}")
+add_test(NAME host.lv2-validate COMMAND "${_kestrel_hosts}/lv2-validate-test" "${CMAKE_BINARY_DIR}")
+add_test(NAME host.juce-hosting
+         COMMAND "${_kestrel_hosts}/juce-host-test" "${CMAKE_BINARY_DIR}" "$<TARGET_FILE:kestrel-plugin-host>")
+add_test(NAME host.ardour.vst3 COMMAND "${_kestrel_hosts}/ardour-test" VST3 "${CMAKE_BINARY_DIR}")
+add_test(NAME host.ardour.lv2 COMMAND "${_kestrel_hosts}/ardour-test" LV2 "${CMAKE_BINARY_DIR}")
+add_test(NAME host.standalone-jack COMMAND "${_kestrel_hosts}/standalone-jack-test" "${CMAKE_BINARY_DIR}")
+
+set_tests_properties(host.install host.lv2-validate host.juce-hosting host.ardour.vst3 host.ardour.lv2
+                     host.standalone-jack PROPERTIES LABELS host TIMEOUT 300)
+# JACK's dummy backend runs in real time: these get the machine to themselves.
+set_tests_properties(host.ardour.vst3 host.ardour.lv2 host.standalone-jack PROPERTIES RUN_SERIAL TRUE)
