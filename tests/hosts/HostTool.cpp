@@ -16,8 +16,9 @@
 // Each command prints what it found on one line a figure, and exits with 1 when the check fails
 // and 2 when the command line is wrong.
 
-#include "PluginProcessor.h"
 #include "WavFiles.h"
+#include "engine/PT2399Model.h"
+#include "processor/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
@@ -48,7 +49,7 @@ namespace
     {
         try
         {
-            const auto reader = Renderer::openWavReader (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+            const auto reader = Renderer::openWavReader (juce::File::getCurrentWorkingDirectory().getChildFile (path), std::cerr);
             Audio audio;
             audio.sampleRate = reader->sampleRate;
             audio.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
@@ -374,7 +375,7 @@ namespace
             const auto p = juce::jlimit (0.0, 1.0, (sample - start) / (double) (end - start));
             const auto value = (float) (from + (to - from) * p);
             const auto level = normalised ? ParameterCurves::levelFromNormalised (value) : value;
-            return (double) PT2399EffectDSMProcessor::levelToGain (level);
+            return (double) ParameterCurves::gainForLevel (level);
         };
 
         const auto finalGain = gainAt (end);
@@ -600,7 +601,9 @@ namespace
             throw failed (args[0] + " needs the signal and the echo in its first two channels");
 
         const auto rate = recording.sampleRate;
-        const auto expected = 44000.0 * 15.5 * PT2399DSMChannel::delayMillisecondsFor ((float) rpin6) / 683.21e6 * rate;
+        // The chip's line is a little shorter than the delay its datasheet gives for the resistance.
+        const auto expected = PT2399Model::bitsPerFactor * PT2399Model::clockDivisor
+                              * PT2399DSMChannel::delayMillisecondsFor (rpin6) / (PT2399Model::clockConstant * 1.0e6) * rate;
         const auto length = recording.samples.getNumSamples();
         const auto* signal = recording.samples.getReadPointer (0);
         const auto* echo = recording.samples.getReadPointer (1);
