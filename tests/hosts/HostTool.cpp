@@ -346,7 +346,7 @@ namespace
         lie between the automation's values a smoothing time plus CHUNK samples earlier and CHUNK
         samples later (hosts apply automation once a processing chunk). In "levels" mode, for a
         host whose engine follows its own history, the wet part's level after the ramp must agree
-        with FULL's within 1 dB, window by window. */
+        with FULL's within 1 dB window by window, and through the ramp follow it within 1 dB. */
     int wetRamp (const juce::StringArray& args)
     {
         if (args.size() != 10 || (args[0] != "exact" && args[0] != "levels") || (args[4] != "normalised" && args[4] != "decibels"))
@@ -374,8 +374,10 @@ namespace
         {
             const auto p = juce::jlimit (0.0, 1.0, (sample - start) / (double) (end - start));
             const auto value = (float) (from + (to - from) * p);
-            const auto level = normalised ? ParameterCurves::levelFromNormalised (value) : value;
-            return (double) ParameterCurves::gainForLevel (level);
+            // A level the host sends in dB lands on the parameter's travel first, where everything
+            // up to -12 dB is the off position.
+            const auto position = normalised ? value : ParameterCurves::normalisedFromLevel (value);
+            return (double) ParameterCurves::gainForLevel (ParameterCurves::levelFromNormalised (position));
         };
 
         const auto finalGain = gainAt (end);
@@ -394,9 +396,36 @@ namespace
 
         if (! exact)
         {
+            // Window by window through the ramp, the wet part's level against FULL's must lie
+            // within 1 dB of the automation's span over the window, widened as above; where the
+            // span is all off, the wet part must be silent.
+            const auto window = (int) (levelWindowSeconds * actual.sampleRate);
+            const auto tolerance = std::pow (10.0, levelTolerance / 20.0);
+            int windows = 0;
+
+            for (int w = start; w + window <= settled; w += window)
+            {
+                const auto wanted = windowLevel (full, &dry, w, window);
+
+                if (wanted < audibleDecibels)
+                    continue;
+
+                const auto gain = std::pow (10.0, (windowLevel (actual, &dry, w, window) - wanted) / 20.0) * finalGain;
+                const auto low = gainAt (w - lag - chunk), high = gainAt (w + window + chunk);
+                const auto silent = juce::exactlyEqual (high, 0.0) && juce::exactlyEqual (difference (dry, actual, w, w + window).largest, 0.0f);
+                ++windows;
+
+                if (! silent && (gain < low / tolerance || gain > high * tolerance) && ok)
+                {
+                    std::cout << "the window at sample " << w << " has the wet gain " << juce::String (gain, 5)
+                              << ", outside " << juce::String (low, 5) << " to " << juce::String (high, 5) << "\n";
+                    ok = false;
+                }
+            }
+
             const auto after = matchLevels (full, &dry, actual, &dry, settled);
-            std::cout << "wet part after the ramp: " << describe (after) << "\n";
-            return ok && after.windows > 0 && after.largest <= levelTolerance ? 0 : 1;
+            std::cout << "ramp windows checked " << windows << "\nwet part after the ramp: " << describe (after) << "\n";
+            return ok && windows > 0 && after.windows > 0 && after.largest <= levelTolerance ? 0 : 1;
         }
 
         const auto after = difference (full, actual, settled, length);
