@@ -35,8 +35,14 @@ namespace
         int exitCode;
     };
 
-    Failure usage (const juce::String& message)    { return { message, 2 }; }
-    Failure failed (const juce::String& message)   { return { message, 1 }; }
+    Failure usage (const juce::String& message)
+    {
+        return { message, 2 };
+    }
+    Failure failed (const juce::String& message)
+    {
+        return { message, 1 };
+    }
 
     //==============================================================================
     struct Audio
@@ -66,8 +72,7 @@ namespace
     {
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
         file.deleteFile();
-        auto writer = Renderer::createFloatWavWriter (file.createOutputStream(), audio.sampleRate,
-                                                      audio.samples.getNumChannels());
+        auto writer = Renderer::createFloatWavWriter (file.createOutputStream(), audio.sampleRate, audio.samples.getNumChannels());
 
         if (! writer->writeFromAudioSampleBuffer (audio.samples, 0, audio.samples.getNumSamples()))
             throw failed ("cannot write " + path);
@@ -113,7 +118,7 @@ namespace
             const auto value = (float) parseNumber (setting.fromFirstOccurrenceOf ("=", false, false));
             const auto& range = parameter->getNormalisableRange();
             const auto hostValue = args[0] == "vst3" ? parameter->convertTo0to1 (value)
-                                 : args[0] == "lv2"  ? value
+                : args[0] == "lv2"                   ? value
                                                      : (value - range.start) / (range.end - range.start);
 
             // Nine significant digits carry a float exactly through text.
@@ -146,7 +151,7 @@ namespace
 
                 if (k < length)
                     value += 0.5 * (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * k / length))
-                             * std::sin (juce::MathConstants<double>::twoPi * frequency * k / rate);
+                        * std::sin (juce::MathConstants<double>::twoPi * frequency * k / rate);
 
                 audio.samples.setSample (channel, t, (float) value);
             }
@@ -221,17 +226,15 @@ namespace
         if (a.samples.getNumChannels() != b.samples.getNumChannels() || a.samples.getNumSamples() != b.samples.getNumSamples()
             || ! juce::exactlyEqual (a.sampleRate, b.sampleRate))
             throw failed (what + ": " + juce::String (a.samples.getNumChannels()) + " channels of "
-                          + juce::String (a.samples.getNumSamples()) + " samples at " + juce::String (a.sampleRate)
-                          + " Hz against " + juce::String (b.samples.getNumChannels()) + " of "
-                          + juce::String (b.samples.getNumSamples()) + " at " + juce::String (b.sampleRate));
+                          + juce::String (a.samples.getNumSamples()) + " samples at " + juce::String (a.sampleRate) + " Hz against "
+                          + juce::String (b.samples.getNumChannels()) + " of " + juce::String (b.samples.getNumSamples()) + " at "
+                          + juce::String (b.sampleRate));
     }
 
     juce::String describe (const Difference& d)
     {
-        return "samples compared " + juce::String (d.compared) + ", largest difference "
-               + juce::String::formatted ("%.9g", d.largest)
-               + (d.first >= 0 ? ", first at sample " + juce::String (d.first) + " channel " + juce::String (d.firstChannel)
-                               : juce::String());
+        return "samples compared " + juce::String (d.compared) + ", largest difference " + juce::String::formatted ("%.9g", d.largest)
+            + (d.first >= 0 ? ", first at sample " + juce::String (d.first) + " channel " + juce::String (d.firstChannel) : juce::String());
     }
 
     int compare (const juce::StringArray& args)
@@ -249,7 +252,10 @@ namespace
     }
 
     //==============================================================================
-    double decibels (double rms)   { return 20.0 * std::log10 (std::max (rms, 1.0e-12)); }
+    double decibels (double rms)
+    {
+        return 20.0 * std::log10 (std::max (rms, 1.0e-12));
+    }
 
     /** The level in dB of A - B (or of A alone) over one window, all channels together. */
     double windowLevel (const Audio& a, const Audio* b, int start, int length)
@@ -283,8 +289,7 @@ namespace
 
     /** Window by window from START on, the level of EXPECTED - EXPECTED_BASE against that of
         ACTUAL - ACTUAL_BASE (bases may be null). */
-    LevelMatch matchLevels (const Audio& expected, const Audio* expectedBase, const Audio& actual,
-                            const Audio* actualBase, int start)
+    LevelMatch matchLevels (const Audio& expected, const Audio* expectedBase, const Audio& actual, const Audio* actualBase, int start)
     {
         LevelMatch m;
         const auto levelWindow = (int) (levelWindowSeconds * expected.sampleRate);
@@ -311,8 +316,8 @@ namespace
 
     juce::String describe (const LevelMatch& m)
     {
-        return "level windows compared " + juce::String (m.windows) + ", largest level difference "
-               + juce::String (m.largest, 2) + " dB" + (m.worstAt >= 0 ? " at sample " + juce::String (m.worstAt) : juce::String());
+        return "level windows compared " + juce::String (m.windows) + ", largest level difference " + juce::String (m.largest, 2) + " dB"
+            + (m.worstAt >= 0 ? " at sample " + juce::String (m.worstAt) : juce::String());
     }
 
     /** Checks a rendering against the expected one window by window (0.2 s) from START on: the
@@ -333,8 +338,7 @@ namespace
         const auto signal = windowLevel (expected, nullptr, start, length);
         const auto difference = windowLevel (expected, &actual, start, length);
 
-        std::cout << describe (m) << "; the difference lies " << juce::String (signal - difference, 1)
-                  << " dB below the signal\n";
+        std::cout << describe (m) << "; the difference lies " << juce::String (signal - difference, 1) << " dB below the signal\n";
         return m.windows > 0 && m.largest <= levelTolerance ? 0 : 1;
     }
 
@@ -412,13 +416,14 @@ namespace
 
                 const auto gain = std::pow (10.0, (windowLevel (actual, &dry, w, window) - wanted) / 20.0) * finalGain;
                 const auto low = gainAt (w - lag - chunk), high = gainAt (w + window + chunk);
-                const auto silent = juce::exactlyEqual (high, 0.0) && juce::exactlyEqual (difference (dry, actual, w, w + window).largest, 0.0f);
+                const auto silent = juce::exactlyEqual (high, 0.0)
+                    && juce::exactlyEqual (difference (dry, actual, w, w + window).largest, 0.0f);
                 ++windows;
 
                 if (! silent && (gain < low / tolerance || gain > high * tolerance) && ok)
                 {
-                    std::cout << "the window at sample " << w << " has the wet gain " << juce::String (gain, 5)
-                              << ", outside " << juce::String (low, 5) << " to " << juce::String (high, 5) << "\n";
+                    std::cout << "the window at sample " << w << " has the wet gain " << juce::String (gain, 5) << ", outside "
+                              << juce::String (low, 5) << " to " << juce::String (high, 5) << "\n";
                     ok = false;
                 }
             }
@@ -462,8 +467,8 @@ namespace
 
             if (miss > 1.0e-3 * finalGain && ok)
             {
-                std::cout << "the block at sample " << b << " has the wet gain " << juce::String (gain, 5)
-                          << ", outside " << juce::String (low, 5) << " to " << juce::String (high, 5) << "\n";
+                std::cout << "the block at sample " << b << " has the wet gain " << juce::String (gain, 5) << ", outside "
+                          << juce::String (low, 5) << " to " << juce::String (high, 5) << "\n";
                 ok = false;
             }
         }
@@ -569,7 +574,8 @@ namespace
             if (parameter == nullptr)
                 throw usage ("no such setting: " + setting);
 
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) parseNumber (setting.fromFirstOccurrenceOf ("=", false, false))));
+            parameter->setValueNotifyingHost (
+                parameter->convertTo0to1 ((float) parseNumber (setting.fromFirstOccurrenceOf ("=", false, false))));
             const auto expected = processor.parameters.getRawParameterValue (id)->load();
 
             auto* stored = xml->getChildByAttribute ("id", id);
@@ -631,8 +637,8 @@ namespace
 
         const auto rate = recording.sampleRate;
         // The chip's line is a little shorter than the delay its datasheet gives for the resistance.
-        const auto expected = PT2399Model::bitsPerFactor * PT2399Model::clockDivisor
-                              * PT2399DSMChannel::delayMillisecondsFor (rpin6) / (PT2399Model::clockConstant * 1.0e6) * rate;
+        const auto expected = PT2399Model::bitsPerFactor * PT2399Model::clockDivisor * PT2399DSMChannel::delayMillisecondsFor (rpin6)
+            / (PT2399Model::clockConstant * 1.0e6) * rate;
         const auto length = recording.samples.getNumSamples();
         const auto* signal = recording.samples.getReadPointer (0);
         const auto* echo = recording.samples.getReadPointer (1);
@@ -646,8 +652,8 @@ namespace
         }
 
         if (signalEnergy < 1.0e-3 || echoEnergy < 1.0e-6)
-            throw failed ("the recording holds no signal or no echo (energies "
-                          + juce::String (signalEnergy) + " and " + juce::String (echoEnergy) + ")");
+            throw failed ("the recording holds no signal or no echo (energies " + juce::String (signalEnergy) + " and "
+                          + juce::String (echoEnergy) + ")");
 
         // First to the millisecond on envelopes, then to the sample around the best lag.
         const auto bin = std::max (1, (int) (rate / 1000.0));
@@ -678,7 +684,8 @@ namespace
 
         for (int lag = 0; lag < std::min (bins / 2, (int) (expected * 2.0) / bin); ++lag)
         {
-            const auto score = correlation ([&] (int i, int j) { return signalEnvelope[(size_t) i] * echoEnvelope[(size_t) j]; }, lag, bins);
+            const auto score = correlation ([&] (int i, int j) { return signalEnvelope[(size_t) i] * echoEnvelope[(size_t) j]; }, lag,
+                                            bins);
 
             if (score > bestScore)
             {
@@ -692,7 +699,8 @@ namespace
 
         for (int lag = std::max (0, coarse - 2 * bin); lag <= coarse + 2 * bin; ++lag)
         {
-            const auto score = correlation ([&] (int i, int j) { return std::abs ((double) signal[i]) * std::abs ((double) echo[j]); }, lag, length);
+            const auto score = correlation ([&] (int i, int j) { return std::abs ((double) signal[i]) * std::abs ((double) echo[j]); }, lag,
+                                            length);
 
             if (score > bestScore)
             {
@@ -702,8 +710,8 @@ namespace
         }
 
         const auto milliseconds = 1000.0 / rate;
-        std::cout << "echo after " << juce::String (best * milliseconds, 2) << " ms (" << best
-                  << " samples); the setting gives " << juce::String (expected * milliseconds, 2) << " ms\n";
+        std::cout << "echo after " << juce::String (best * milliseconds, 2) << " ms (" << best << " samples); the setting gives "
+                  << juce::String (expected * milliseconds, 2) << " ms\n";
 
         // The filters around the bit delay line smear the echo by well under a millisecond.
         return std::abs (best - expected) <= rate / 1000.0 ? 0 : 1;
@@ -723,18 +731,29 @@ int main (int argc, char* argv[])
 
     try
     {
-        if (command == "host-values")          return hostValues (args);
-        if (command == "signal")               return signal (args);
-        if (command == "join")                 return join (args);
-        if (command == "compare")              return compare (args);
-        if (command == "compare-levels")       return compareLevels (args);
-        if (command == "wet-ramp")             return wetRamp (args);
-        if (command == "render")               return render (args);
-        if (command == "state-values")         return stateValues (args);
-        if (command == "standalone-settings")  return standaloneSettings (args);
-        if (command == "echo-delay")           return echoDelay (args);
+        if (command == "host-values")
+            return hostValues (args);
+        if (command == "signal")
+            return signal (args);
+        if (command == "join")
+            return join (args);
+        if (command == "compare")
+            return compare (args);
+        if (command == "compare-levels")
+            return compareLevels (args);
+        if (command == "wet-ramp")
+            return wetRamp (args);
+        if (command == "render")
+            return render (args);
+        if (command == "state-values")
+            return stateValues (args);
+        if (command == "standalone-settings")
+            return standaloneSettings (args);
+        if (command == "echo-delay")
+            return echoDelay (args);
 
-        throw usage ("commands: host-values, signal, join, compare, compare-levels, wet-ramp, render, state-values, standalone-settings, echo-delay");
+        throw usage ("commands: host-values, signal, join, compare, compare-levels, wet-ramp, render, state-values, standalone-settings, "
+                     "echo-delay");
     }
     catch (const Failure& f)
     {

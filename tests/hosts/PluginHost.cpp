@@ -24,8 +24,7 @@ namespace
         int exitCode;
     };
 
-    std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& identifier,
-                                                     double sampleRate)
+    std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& identifier, double sampleRate)
     {
         juce::OwnedArray<juce::PluginDescription> types;
         format.findAllTypesForFile (types, identifier);
@@ -115,8 +114,8 @@ namespace
             {
                 it->second.first->setValueNotifyingHost (it->second.second);
                 std::cout << (block < 0 ? juce::String ("before preparing") : "block " + juce::String (block)) << ": "
-                          << it->second.first->getName (100) << " set to " << juce::String (it->second.second, 6)
-                          << " (" << it->second.first->getCurrentValueAsText() << ")\n";
+                          << it->second.first->getName (100) << " set to " << juce::String (it->second.second, 6) << " ("
+                          << it->second.first->getCurrentValueAsText() << ")\n";
             }
         };
 
@@ -144,8 +143,9 @@ namespace
         const auto outFile = argumentFile (args[first + 1]);
         outFile.deleteFile();
         auto stream = outFile.createOutputStream();
-        std::unique_ptr<juce::AudioFormatWriter> writer (stream == nullptr ? nullptr
-            : juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 32, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            stream == nullptr ? nullptr
+                              : juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 32, {}, 0));
 
         if (writer == nullptr)
             throw Failure ("cannot write " + args[first + 1], 1);
