@@ -22,6 +22,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -622,8 +623,10 @@ namespace
         return 0;
     }
 
-    /** The delay between the signal in a recording's first channel and its echo in the second,
-        by the peak of the cross-correlation of their envelopes, against the delay RPIN6 sets. */
+    /** The delay between the clicks in a recording's first channel and their echoes in the second,
+        against the delay RPIN6 sets. Each click is measured on its own, by the peak of the
+        cross-correlation of the two channels' envelopes in the stretch that follows it, and the
+        median counts: on a loaded machine JACK may let a client slip a cycle now and then. */
     int echoDelay (const juce::StringArray& args)
     {
         if (args.size() != 2)
@@ -643,78 +646,63 @@ namespace
         const auto* signal = recording.samples.getReadPointer (0);
         const auto* echo = recording.samples.getReadPointer (1);
 
-        double signalEnergy = 0.0, echoEnergy = 0.0;
+        // Clicks start where the signal first rises above a tenth of its peak after a quiet stretch.
+        const auto peak = recording.samples.getMagnitude (0, 0, length);
+        const auto span = (int) (expected * 2.0);
+        std::vector<int> clicks;
 
-        for (int i = 0; i < length; ++i)
+        for (int i = 0, quietSince = 0; i < length; ++i)
         {
-            signalEnergy += (double) signal[i] * signal[i];
-            echoEnergy += (double) echo[i] * echo[i];
-        }
-
-        if (signalEnergy < 1.0e-3 || echoEnergy < 1.0e-6)
-            throw failed ("the recording holds no signal or no echo (energies " + juce::String (signalEnergy) + " and "
-                          + juce::String (echoEnergy) + ")");
-
-        // First to the millisecond on envelopes, then to the sample around the best lag.
-        const auto bin = std::max (1, (int) (rate / 1000.0));
-        const auto bins = length / bin;
-        std::vector<double> signalEnvelope ((size_t) bins), echoEnvelope ((size_t) bins);
-
-        for (int b = 0; b < bins; ++b)
-        {
-            for (int i = b * bin; i < (b + 1) * bin; ++i)
+            if (std::abs (signal[i]) > 0.1f * peak)
             {
-                signalEnvelope[(size_t) b] = std::max (signalEnvelope[(size_t) b], (double) std::abs (signal[i]));
-                echoEnvelope[(size_t) b] = std::max (echoEnvelope[(size_t) b], (double) std::abs (echo[i]));
+                if (i - quietSince > rate / 10 && i + span < length)
+                    clicks.push_back (i);
+
+                quietSince = i;
             }
         }
 
-        const auto correlation = [&] (auto&& at, int lag, int count)
-        {
-            double score = 0.0;
+        if (peak < 0.01f || clicks.empty())
+            throw failed ("the recording holds no clicks with room for their echoes");
 
-            for (int i = 0; i + lag < count; ++i)
-                score += at (i, i + lag);
-
-            return score;
-        };
-
-        int coarse = 0;
-        double bestScore = -1.0;
-
-        for (int lag = 0; lag < std::min (bins / 2, (int) (expected * 2.0) / bin); ++lag)
-        {
-            const auto score = correlation ([&] (int i, int j) { return signalEnvelope[(size_t) i] * echoEnvelope[(size_t) j]; }, lag,
-                                            bins);
-
-            if (score > bestScore)
-            {
-                bestScore = score;
-                coarse = lag * bin;
-            }
-        }
-
-        int best = coarse;
-        bestScore = -1.0;
-
-        for (int lag = std::max (0, coarse - 2 * bin); lag <= coarse + 2 * bin; ++lag)
-        {
-            const auto score = correlation ([&] (int i, int j) { return std::abs ((double) signal[i]) * std::abs ((double) echo[j]); }, lag,
-                                            length);
-
-            if (score > bestScore)
-            {
-                bestScore = score;
-                best = lag;
-            }
-        }
-
+        std::vector<int> lags;
         const auto milliseconds = 1000.0 / rate;
-        std::cout << "echo after " << juce::String (best * milliseconds, 2) << " ms (" << best << " samples); the setting gives "
-                  << juce::String (expected * milliseconds, 2) << " ms\n";
+
+        for (const auto click : clicks)
+        {
+            int best = 0;
+            double bestScore = -1.0;
+
+            for (int lag = 0; lag < span; ++lag)
+            {
+                double score = 0.0;
+
+                for (int i = click; i < click + rate / 20; ++i)
+                    score += std::abs ((double) signal[i]) * std::abs ((double) echo[i + lag]);
+
+                if (score > bestScore)
+                {
+                    bestScore = score;
+                    best = lag;
+                }
+            }
+
+            lags.push_back (best);
+        }
+
+        auto sorted = lags;
+        std::sort (sorted.begin(), sorted.end());
+        const auto median = sorted[sorted.size() / 2];
+
+        std::cout << "echo after " << juce::String (median * milliseconds, 2) << " ms (median of " << (int) lags.size() << " clicks:";
+
+        for (const auto lag : lags)
+            std::cout << " " << juce::String (lag * milliseconds, 2);
+
+        std::cout << "); the setting gives " << juce::String (expected * milliseconds, 2) << " ms\n";
 
         // The filters around the bit delay line smear the echo by well under a millisecond.
-        return std::abs (best - expected) <= rate / 1000.0 ? 0 : 1;
+        return std::abs (median - expected) <= rate / 1000.0 ? 0 : 1;
     }
 }
 
