@@ -1,0 +1,43 @@
+# Host tests: KESTREL's VST3, LV2 and standalone application run by real hosts (Ardour, JACK and
+# JUCE's own plug-in hosting), driven by the scripts in tests/hosts and registered with CTest.
+add_executable(kestrel-host-tool tests/hosts/HostTool.cpp)
+target_link_libraries(kestrel-host-tool PRIVATE kestrel_render)
+kestrel_link_shared_code(kestrel-host-tool)
+
+# kestrel-plugin-host loads the built VST3 and LV2 through JUCE's own plug-in hosting, as a
+# JUCE-based host would. It builds the JUCE modules again with hosting on, apart from the plug-in.
+juce_add_console_app(kestrel-plugin-host PRODUCT_NAME kestrel-plugin-host)
+target_sources(kestrel-plugin-host PRIVATE tests/hosts/PluginHost.cpp)
+target_compile_definitions(kestrel-plugin-host PRIVATE
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_CURL=0
+    JUCE_WEB_BROWSER=0)
+target_link_libraries(kestrel-plugin-host PRIVATE
+    juce::juce_audio_formats
+    juce::juce_audio_processors
+    kestrel_compiler_flags
+    ${KESTREL_JUCE_SYSTEM_LIBS}
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags)
+
+# The host tests, each a script in tests/hosts. They start what they need (JACK servers, Xvfb,
+# Ardour) themselves and fail with a message when they cannot; scripts/bootstrap --test installs
+# the Debian packages they use.
+set(_kestrel_hosts "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts")
+add_test(NAME host.install COMMAND "${_kestrel_hosts}/install-test" "${CMAKE_BINARY_DIR}")
+add_test(NAME host.lv2-validate COMMAND "${_kestrel_hosts}/lv2-validate-test" "${CMAKE_BINARY_DIR}")
+add_test(NAME host.juce-hosting
+         COMMAND "${_kestrel_hosts}/juce-host-test" "${CMAKE_BINARY_DIR}" "$<TARGET_FILE:kestrel-plugin-host>")
+add_test(NAME host.ardour.vst3 COMMAND "${_kestrel_hosts}/ardour-test" VST3 "${CMAKE_BINARY_DIR}")
+add_test(NAME host.ardour.lv2 COMMAND "${_kestrel_hosts}/ardour-test" LV2 "${CMAKE_BINARY_DIR}")
+add_test(NAME host.standalone-jack COMMAND "${_kestrel_hosts}/standalone-jack-test" "${CMAKE_BINARY_DIR}")
+
+set_tests_properties(host.install host.lv2-validate host.juce-hosting host.ardour.vst3 host.ardour.lv2
+                     host.standalone-jack PROPERTIES LABELS host TIMEOUT 300)
+# JACK's dummy backend runs in real time: these get the machine to themselves.
+set_tests_properties(host.ardour.vst3 host.ardour.lv2 host.standalone-jack PROPERTIES RUN_SERIAL TRUE)

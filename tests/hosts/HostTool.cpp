@@ -1,0 +1,756 @@
+// The host tests' helper: it turns parameter settings into what each host takes, joins and compares
+// audio files, follows an automated wet level through a rendering, writes the standalone
+// application's settings file and measures an echo's delay in a recording.
+//
+//   kestrel-host-tool host-values (vst3|lv2|juce-lv2) ID=VALUE...
+//   kestrel-host-tool signal OUT.wav SECONDS
+//   kestrel-host-tool join OUT.wav LEFT.wav RIGHT.wav
+//   kestrel-host-tool compare EXPECTED.wav ACTUAL.wav
+//   kestrel-host-tool compare-levels EXPECTED.wav ACTUAL.wav START
+//   kestrel-host-tool wet-ramp (exact|levels) DRY.wav FULL.wav ACTUAL.wav (normalised|decibels) START END FROM TO CHUNK
+//   kestrel-host-tool render IN.wav OUT.wav TAIL STEP...
+//   kestrel-host-tool state-values STATE.ttl ID=VALUE...
+//   kestrel-host-tool standalone-settings STATE OUT.settings
+//   kestrel-host-tool echo-delay RECORDING.wav RPIN6
+//
+// Each command prints what it found on one line a figure, and exits with 1 when the check fails
+// and 2 when the command line is wrong.
+
+#include "WavFiles.h"
+#include "engine/PT2399Model.h"
+#include "processor/PluginProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+namespace
+{
+    struct Failure : std::runtime_error
+    {
+        Failure (const juce::String& message, int code) : std::runtime_error (message.toStdString()), exitCode (code) {}
+        int exitCode;
+    };
+
+    Failure usage (const juce::String& message)
+    {
+        return { message, 2 };
+    }
+    Failure failed (const juce::String& message)
+    {
+        return { message, 1 };
+    }
+
+    //==============================================================================
+    struct Audio
+    {
+        double sampleRate = 0.0;
+        juce::AudioBuffer<float> samples;
+    };
+
+    Audio readWav (const juce::String& path)
+    {
+        try
+        {
+            const auto reader = Renderer::openWavReader (juce::File::getCurrentWorkingDirectory().getChildFile (path), std::cerr);
+            Audio audio;
+            audio.sampleRate = reader->sampleRate;
+            audio.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+            reader->read (&audio.samples, 0, (int) reader->lengthInSamples, 0, true, true);
+            return audio;
+        }
+        catch (const std::exception& e)
+        {
+            throw failed (e.what());
+        }
+    }
+
+    void writeWav (const juce::String& path, const Audio& audio)
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        file.deleteFile();
+        auto writer = Renderer::createFloatWavWriter (file.createOutputStream(), audio.sampleRate, audio.samples.getNumChannels());
+
+        if (! writer->writeFromAudioSampleBuffer (audio.samples, 0, audio.samples.getNumSamples()))
+            throw failed ("cannot write " + path);
+    }
+
+    juce::int64 parseCount (const juce::String& text)
+    {
+        if (! text.containsOnly ("0123456789"))
+            throw usage ("not a sample count: " + text);
+
+        return text.getLargeIntValue();
+    }
+
+    double parseNumber (const juce::String& text)
+    {
+        if (text.isEmpty() || ! text.containsOnly ("0123456789.-+e"))
+            throw usage ("not a number: " + text);
+
+        return text.getDoubleValue();
+    }
+
+    //==============================================================================
+    /** The names and values a host shows for settings given in the parameters' own units: a VST3
+        host works with the plug-in's normalised positions and an LV2 host with the values
+        themselves; JUCE's LV2 hosting spreads the LV2 values evenly over 0 to 1 ("juce-lv2"). */
+    int hostValues (const juce::StringArray& args)
+    {
+        const juce::StringArray kinds { "vst3", "lv2", "juce-lv2" };
+
+        if (args.size() < 1 || ! kinds.contains (args[0]))
+            throw usage ("host-values needs vst3, lv2 or juce-lv2, then ID=VALUE settings");
+
+        PT2399EffectDSMProcessor processor;
+
+        for (const auto& setting : juce::StringArray (args.begin() + 1, args.size() - 1))
+        {
+            const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
+            auto* parameter = processor.parameters.getParameter (id);
+
+            if (parameter == nullptr || ! setting.contains ("="))
+                throw usage ("no such setting: " + setting);
+
+            const auto value = (float) parseNumber (setting.fromFirstOccurrenceOf ("=", false, false));
+            const auto& range = parameter->getNormalisableRange();
+            const auto hostValue = args[0] == "vst3" ? parameter->convertTo0to1 (value)
+                : args[0] == "lv2"                   ? value
+                                                     : (value - range.start) / (range.end - range.start);
+
+            // Nine significant digits carry a float exactly through text.
+            std::cout << parameter->getName (64) << "=" << juce::String::formatted ("%.9g", hostValue) << "\n";
+        }
+
+        return 0;
+    }
+
+    /** The host tests' stereo test signal, as the Ardour test's generator makes it: a quiet low
+        tone under short sine bursts, 440 Hz on the left and 660 Hz on the right. */
+    int signal (const juce::StringArray& args)
+    {
+        if (args.size() != 2)
+            throw usage ("signal needs OUT.wav and the length in seconds");
+
+        constexpr double rate = 48000.0;
+        Audio audio { rate, juce::AudioBuffer<float> (2, (int) (parseNumber (args[1]) * rate)) };
+        const auto period = (int) (rate / 4), length = (int) (rate / 20);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto frequency = channel == 0 ? 440.0 : 660.0;
+            const auto offset = channel == 0 ? 0 : period / 2;
+
+            for (int t = 0; t < audio.samples.getNumSamples(); ++t)
+            {
+                auto value = 0.05 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t / rate);
+                const auto k = ((t - offset) % period + period) % period;
+
+                if (k < length)
+                    value += 0.5 * (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * k / length))
+                        * std::sin (juce::MathConstants<double>::twoPi * frequency * k / rate);
+
+                audio.samples.setSample (channel, t, (float) value);
+            }
+        }
+
+        writeWav (args[0], audio);
+        return 0;
+    }
+
+    int join (const juce::StringArray& args)
+    {
+        if (args.size() < 3)
+            throw usage ("join needs OUT.wav and one mono file a channel");
+
+        Audio joined;
+
+        for (int i = 1; i < args.size(); ++i)
+        {
+            const auto part = readWav (args[i]);
+
+            if (i == 1)
+            {
+                joined.sampleRate = part.sampleRate;
+                joined.samples.setSize (args.size() - 1, part.samples.getNumSamples());
+            }
+
+            if (part.samples.getNumChannels() != 1 || part.samples.getNumSamples() != joined.samples.getNumSamples()
+                || ! juce::exactlyEqual (part.sampleRate, joined.sampleRate))
+                throw failed (args[i] + " is not a mono file of the first one's length and rate");
+
+            joined.samples.copyFrom (i - 1, 0, part.samples, 0, 0, part.samples.getNumSamples());
+        }
+
+        writeWav (args[0], joined);
+        return 0;
+    }
+
+    //==============================================================================
+    struct Difference
+    {
+        juce::int64 compared = 0;
+        float largest = 0.0f;
+        int first = -1, firstChannel = -1;
+    };
+
+    Difference difference (const Audio& a, const Audio& b, int start, int end)
+    {
+        Difference d;
+
+        for (int channel = 0; channel < a.samples.getNumChannels(); ++channel)
+        {
+            for (int i = start; i < end; ++i)
+            {
+                const auto diff = std::abs (a.samples.getSample (channel, i) - b.samples.getSample (channel, i));
+                d.largest = std::max (d.largest, diff);
+
+                if (diff > 0.0f && (d.first < 0 || i < d.first))
+                {
+                    d.first = i;
+                    d.firstChannel = channel;
+                }
+            }
+
+            d.compared += std::max (0, end - start);
+        }
+
+        return d;
+    }
+
+    void requireSameShape (const Audio& a, const Audio& b, const juce::String& what)
+    {
+        if (a.samples.getNumChannels() != b.samples.getNumChannels() || a.samples.getNumSamples() != b.samples.getNumSamples()
+            || ! juce::exactlyEqual (a.sampleRate, b.sampleRate))
+            throw failed (what + ": " + juce::String (a.samples.getNumChannels()) + " channels of "
+                          + juce::String (a.samples.getNumSamples()) + " samples at " + juce::String (a.sampleRate) + " Hz against "
+                          + juce::String (b.samples.getNumChannels()) + " of " + juce::String (b.samples.getNumSamples()) + " at "
+                          + juce::String (b.sampleRate));
+    }
+
+    juce::String describe (const Difference& d)
+    {
+        return "samples compared " + juce::String (d.compared) + ", largest difference " + juce::String::formatted ("%.9g", d.largest)
+            + (d.first >= 0 ? ", first at sample " + juce::String (d.first) + " channel " + juce::String (d.firstChannel) : juce::String());
+    }
+
+    int compare (const juce::StringArray& args)
+    {
+        if (args.size() != 2)
+            throw usage ("compare needs EXPECTED.wav and ACTUAL.wav");
+
+        const auto expected = readWav (args[0]);
+        const auto actual = readWav (args[1]);
+        requireSameShape (expected, actual, "the files differ in shape");
+
+        const auto d = difference (expected, actual, 0, expected.samples.getNumSamples());
+        std::cout << describe (d) << "\n";
+        return juce::exactlyEqual (d.largest, 0.0f) ? 0 : 1;
+    }
+
+    //==============================================================================
+    double decibels (double rms)
+    {
+        return 20.0 * std::log10 (std::max (rms, 1.0e-12));
+    }
+
+    /** The level in dB of A - B (or of A alone) over one window, all channels together. */
+    double windowLevel (const Audio& a, const Audio* b, int start, int length)
+    {
+        double sum = 0.0;
+
+        for (int channel = 0; channel < a.samples.getNumChannels(); ++channel)
+        {
+            for (int i = start; i < start + length; ++i)
+            {
+                const auto x = (double) a.samples.getSample (channel, i) - (b != nullptr ? b->samples.getSample (channel, i) : 0.0f);
+                sum += x * x;
+            }
+        }
+
+        return decibels (std::sqrt (sum / (length * a.samples.getNumChannels())));
+    }
+
+    // Levels are compared over 0.2 s: shorter windows follow the modulator's noise, which differs
+    // between engines with different histories, more than the sound.
+    constexpr double levelWindowSeconds = 0.2;
+    constexpr double audibleDecibels = -60.0;   // quieter windows say nothing about a level
+    constexpr double levelTolerance = 1.0;
+
+    struct LevelMatch
+    {
+        int windows = 0;
+        double largest = 0.0;
+        int worstAt = -1;
+    };
+
+    /** Window by window from START on, the level of EXPECTED - EXPECTED_BASE against that of
+        ACTUAL - ACTUAL_BASE (bases may be null). */
+    LevelMatch matchLevels (const Audio& expected, const Audio* expectedBase, const Audio& actual, const Audio* actualBase, int start)
+    {
+        LevelMatch m;
+        const auto levelWindow = (int) (levelWindowSeconds * expected.sampleRate);
+
+        for (int w = start; w + levelWindow <= expected.samples.getNumSamples(); w += levelWindow)
+        {
+            const auto want = windowLevel (expected, expectedBase, w, levelWindow);
+
+            if (want < audibleDecibels)
+                continue;
+
+            const auto miss = std::abs (windowLevel (actual, actualBase, w, levelWindow) - want);
+            ++m.windows;
+
+            if (miss > m.largest)
+            {
+                m.largest = miss;
+                m.worstAt = w;
+            }
+        }
+
+        return m;
+    }
+
+    juce::String describe (const LevelMatch& m)
+    {
+        return "level windows compared " + juce::String (m.windows) + ", largest level difference " + juce::String (m.largest, 2) + " dB"
+            + (m.worstAt >= 0 ? " at sample " + juce::String (m.worstAt) : juce::String());
+    }
+
+    /** Checks a rendering against the expected one window by window (0.2 s) from START on: the
+        levels must agree within 1 dB. This is the check for a host that cannot start the
+        engine from a fresh state: the engine's modulator then follows its own history. */
+    int compareLevels (const juce::StringArray& args)
+    {
+        if (args.size() != 3)
+            throw usage ("compare-levels needs EXPECTED.wav ACTUAL.wav and the sample to start at");
+
+        const auto expected = readWav (args[0]);
+        const auto actual = readWav (args[1]);
+        requireSameShape (expected, actual, "the files differ in shape");
+
+        const auto start = (int) parseCount (args[2]);
+        const auto m = matchLevels (expected, nullptr, actual, nullptr, start);
+        const auto length = expected.samples.getNumSamples() - start;
+        const auto signal = windowLevel (expected, nullptr, start, length);
+        const auto difference = windowLevel (expected, &actual, start, length);
+
+        std::cout << describe (m) << "; the difference lies " << juce::String (signal - difference, 1) << " dB below the signal\n";
+        return m.windows > 0 && m.largest <= levelTolerance ? 0 : 1;
+    }
+
+    /** Follows an automated wet level through a rendering, against DRY (the same settings with the
+        wet level off) and FULL (the wet level at the ramp's end value). The dry path has no memory,
+        so before the ramp the rendering must equal DRY sample for sample whatever the host ran
+        before. In "exact" mode, it must equal FULL too once the ramp has ended and the gain
+        smoothing has settled, and the wet part's gain, measured block by block against FULL, must
+        lie between the automation's values a smoothing time plus CHUNK samples earlier and CHUNK
+        samples later (hosts apply automation once a processing chunk). In "levels" mode, for a
+        host whose engine follows its own history, the wet part's level after the ramp must agree
+        with FULL's within 1 dB window by window, and through the ramp follow it within 1 dB. */
+    int wetRamp (const juce::StringArray& args)
+    {
+        if (args.size() != 10 || (args[0] != "exact" && args[0] != "levels") || (args[4] != "normalised" && args[4] != "decibels"))
+            throw usage ("wet-ramp needs exact or levels, DRY.wav FULL.wav ACTUAL.wav, normalised or decibels, START END FROM TO CHUNK");
+
+        const auto exact = args[0] == "exact";
+        const auto dry = readWav (args[1]);
+        const auto full = readWav (args[2]);
+        const auto actual = readWav (args[3]);
+        requireSameShape (dry, actual, "the dry rendering and the host's differ in shape");
+        requireSameShape (full, actual, "the full rendering and the host's differ in shape");
+
+        const auto normalised = args[4] == "normalised";
+        const auto start = (int) parseCount (args[5]);
+        const auto end = (int) parseCount (args[6]);
+        const auto from = parseNumber (args[7]);
+        const auto to = parseNumber (args[8]);
+        const auto chunk = (int) parseCount (args[9]);
+        const auto length = actual.samples.getNumSamples();
+
+        if (! (start < end && end < length))
+            throw usage ("the ramp must start before it ends, inside the file");
+
+        const auto gainAt = [&] (double sample)
+        {
+            const auto p = juce::jlimit (0.0, 1.0, (sample - start) / (double) (end - start));
+            const auto value = (float) (from + (to - from) * p);
+            // A level the host sends in dB lands on the parameter's travel first, where everything
+            // up to -12 dB is the off position.
+            const auto position = normalised ? value : ParameterCurves::normalisedFromLevel (value);
+            return (double) ParameterCurves::gainForLevel (ParameterCurves::levelFromNormalised (position));
+        };
+
+        const auto finalGain = gainAt (end);
+
+        if (! juce::exactlyEqual (gainAt (0), 0.0) || finalGain <= 0.0)
+            throw usage ("the ramp must rise from the off position to an audible level");
+
+        // The processor's gains ramp over 0.2 s towards each new target.
+        const auto block = 512;
+        const auto lag = (int) std::ceil (0.2 * actual.sampleRate) + block;
+        const auto settled = std::min (length, end + lag + chunk);
+
+        const auto before = difference (dry, actual, 0, start);
+        std::cout << "before the ramp: " << describe (before) << "\n";
+        auto ok = juce::exactlyEqual (before.largest, 0.0f);
+
+        if (! exact)
+        {
+            // Window by window through the ramp, the wet part's level against FULL's must lie
+            // within 1 dB of the automation's span over the window, widened as above; where the
+            // span is all off, the wet part must be silent.
+            const auto window = (int) (levelWindowSeconds * actual.sampleRate);
+            const auto tolerance = std::pow (10.0, levelTolerance / 20.0);
+            int windows = 0;
+
+            for (int w = start; w + window <= settled; w += window)
+            {
+                const auto wanted = windowLevel (full, &dry, w, window);
+
+                if (wanted < audibleDecibels)
+                    continue;
+
+                const auto gain = std::pow (10.0, (windowLevel (actual, &dry, w, window) - wanted) / 20.0) * finalGain;
+                const auto low = gainAt (w - lag - chunk), high = gainAt (w + window + chunk);
+                const auto silent = juce::exactlyEqual (high, 0.0)
+                    && juce::exactlyEqual (difference (dry, actual, w, w + window).largest, 0.0f);
+                ++windows;
+
+                if (! silent && (gain < low / tolerance || gain > high * tolerance) && ok)
+                {
+                    std::cout << "the window at sample " << w << " has the wet gain " << juce::String (gain, 5) << ", outside "
+                              << juce::String (low, 5) << " to " << juce::String (high, 5) << "\n";
+                    ok = false;
+                }
+            }
+
+            const auto after = matchLevels (full, &dry, actual, &dry, settled);
+            std::cout << "ramp windows checked " << windows << "\nwet part after the ramp: " << describe (after) << "\n";
+            return ok && windows > 0 && after.windows > 0 && after.largest <= levelTolerance ? 0 : 1;
+        }
+
+        const auto after = difference (full, actual, settled, length);
+        std::cout << "after it settles: " << describe (after) << "\n";
+        ok = ok && after.compared > 0 && juce::exactlyEqual (after.largest, 0.0f);
+
+        int blocksChecked = 0;
+        double worst = 0.0;
+
+        for (int b = start; b + block <= settled; b += block)
+        {
+            double product = 0.0, energy = 0.0;
+
+            for (int channel = 0; channel < actual.samples.getNumChannels(); ++channel)
+            {
+                for (int i = b; i < b + block; ++i)
+                {
+                    const auto wet = (double) full.samples.getSample (channel, i) - dry.samples.getSample (channel, i);
+                    const auto measured = (double) actual.samples.getSample (channel, i) - dry.samples.getSample (channel, i);
+                    product += wet * measured;
+                    energy += wet * wet;
+                }
+            }
+
+            // Blocks where the echo is all but silent say nothing about its gain.
+            if (energy < 1.0e-6)
+                continue;
+
+            const auto gain = product / energy * finalGain;
+            const auto low = gainAt (b - lag - chunk), high = gainAt (b + block + chunk);
+            const auto miss = std::max (low - gain, gain - high);
+            worst = std::max (worst, miss);
+            ++blocksChecked;
+
+            if (miss > 1.0e-3 * finalGain && ok)
+            {
+                std::cout << "the block at sample " << b << " has the wet gain " << juce::String (gain, 5) << ", outside "
+                          << juce::String (low, 5) << " to " << juce::String (high, 5) << "\n";
+                ok = false;
+            }
+        }
+
+        std::cout << "ramp blocks checked " << blocksChecked << ", largest miss " << juce::String (std::max (worst, 0.0), 6) << "\n";
+        return ok && blocksChecked > 0 ? 0 : 1;
+    }
+
+    //==============================================================================
+    /** Renders IN through a processor that goes through the given steps first, in order:
+        "prepare" calls prepareToPlay, "silence:N" processes N samples of silence and "ID=VALUE"
+        sets a parameter in its own units. Then the input and TAIL samples of silence follow,
+        in blocks of 512. This is how a host's history before the audio it renders is replayed. */
+    int render (const juce::StringArray& args)
+    {
+        if (args.size() < 3)
+            throw usage ("render needs IN.wav OUT.wav TAIL and the steps");
+
+        const auto input = readWav (args[0]);
+        const auto tail = (int) parseCount (args[2]);
+        const auto channels = input.samples.getNumChannels();
+        constexpr int block = 512;
+
+        PT2399EffectDSMProcessor processor;
+        processor.setNonRealtime (true);
+        juce::MidiBuffer midi;
+
+        const auto process = [&] (juce::AudioBuffer<float>& buffer)
+        {
+            for (int start = 0; start < buffer.getNumSamples(); start += block)
+            {
+                const auto length = std::min (block, buffer.getNumSamples() - start);
+                juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), channels, start, length);
+                processor.processBlock (part, midi);
+            }
+        };
+
+        for (const auto& step : juce::StringArray (args.begin() + 3, args.size() - 3))
+        {
+            if (step == "prepare")
+            {
+                processor.prepareToPlay (input.sampleRate, block);
+            }
+            else if (step.startsWith ("silence:"))
+            {
+                juce::AudioBuffer<float> silence (channels, (int) parseCount (step.fromFirstOccurrenceOf (":", false, false)));
+                silence.clear();
+                process (silence);
+            }
+            else if (auto* parameter = processor.parameters.getParameter (step.upToFirstOccurrenceOf ("=", false, false)))
+            {
+                const auto value = (float) parseNumber (step.fromFirstOccurrenceOf ("=", false, false));
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+            }
+            else
+            {
+                throw usage ("not a step: " + step);
+            }
+        }
+
+        Audio output { input.sampleRate, juce::AudioBuffer<float> (channels, input.samples.getNumSamples() + tail) };
+        output.samples.clear();
+
+        for (int channel = 0; channel < channels; ++channel)
+            output.samples.copyFrom (channel, 0, input.samples, channel, 0, input.samples.getNumSamples());
+
+        process (output.samples);
+        writeWav (args[1], output);
+        return 0;
+    }
+
+    //==============================================================================
+    /** Checks the parameter values in a plug-in state that an LV2 host saved in a Turtle file (the
+        JUCE wrapper keeps the whole state blob, Base64-encoded, in one string property) against
+        settings in the parameters' own units, as the processor would store them. */
+    int stateValues (const juce::StringArray& args)
+    {
+        if (args.size() < 2)
+            throw usage ("state-values needs STATE.ttl and ID=VALUE settings");
+
+        const auto text = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]).loadFileAsString();
+        const auto literal = text.fromFirstOccurrenceOf ("StateString>", false, false)
+                                 .fromFirstOccurrenceOf ("\"", false, false)
+                                 .upToFirstOccurrenceOf ("\"", false, false);
+        juce::MemoryBlock blob;
+
+        if (literal.isEmpty() || ! blob.fromBase64Encoding (literal))
+            throw failed (args[0] + " holds no KESTREL state");
+
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+
+        if (xml == nullptr || ! xml->hasTagName ("PT2399DSM_PARAMS"))
+            throw failed (args[0] + " holds no KESTREL state");
+
+        PT2399EffectDSMProcessor processor;
+        int mismatches = 0;
+
+        for (const auto& setting : juce::StringArray (args.begin() + 1, args.size() - 1))
+        {
+            const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
+            auto* parameter = processor.parameters.getParameter (id);
+
+            if (parameter == nullptr)
+                throw usage ("no such setting: " + setting);
+
+            parameter->setValueNotifyingHost (
+                parameter->convertTo0to1 ((float) parseNumber (setting.fromFirstOccurrenceOf ("=", false, false))));
+            const auto expected = processor.parameters.getRawParameterValue (id)->load();
+
+            auto* stored = xml->getChildByAttribute ("id", id);
+            const auto value = stored != nullptr ? (float) stored->getDoubleAttribute ("value") : std::nanf ("");
+            const auto same = juce::exactlyEqual (value, expected);
+            mismatches += same ? 0 : 1;
+
+            std::cout << id << " " << (stored != nullptr ? juce::String (value, 6) : juce::String ("missing"))
+                      << (same ? "" : ", expected " + juce::String (expected, 6)) << "\n";
+        }
+
+        return mismatches == 0 ? 0 : 1;
+    }
+
+    //==============================================================================
+    /** The settings file the standalone application reads at start-up: JACK with the dummy
+        server's "system" ports, the input not muted, and the given plug-in state. */
+    int standaloneSettings (const juce::StringArray& args)
+    {
+        if (args.size() != 2)
+            throw usage ("standalone-settings needs STATE and OUT.settings");
+
+        juce::MemoryBlock state;
+
+        if (! juce::File::getCurrentWorkingDirectory().getChildFile (args[0]).loadFileAsData (state) || state.isEmpty())
+            throw failed ("cannot read the state file " + args[0]);
+
+        juce::XmlElement setup ("DEVICESETUP");
+        setup.setAttribute ("deviceType", "JACK");
+        setup.setAttribute ("audioOutputDeviceName", "system");
+        setup.setAttribute ("audioInputDeviceName", "system");
+        setup.setAttribute ("audioDeviceInChans", "11");
+        setup.setAttribute ("audioDeviceOutChans", "11");
+
+        juce::PropertiesFile::Options options;
+        juce::PropertiesFile settings (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]), options);
+        settings.setValue ("audioSetup", &setup);
+        settings.setValue ("shouldMuteInput", false);
+        settings.setValue ("filterState", state.toBase64Encoding());
+
+        if (! settings.save())
+            throw failed ("cannot write " + args[1]);
+
+        return 0;
+    }
+
+    /** The delay between the clicks in a recording's first channel and their echoes in the second,
+        against the delay RPIN6 sets. Each click is measured on its own, by the peak of the
+        cross-correlation of the two channels' envelopes in the stretch that follows it, and the
+        median counts: on a loaded machine JACK may let a client slip a cycle now and then. */
+    int echoDelay (const juce::StringArray& args)
+    {
+        if (args.size() != 2)
+            throw usage ("echo-delay needs RECORDING.wav and the RPIN6 value");
+
+        const auto recording = readWav (args[0]);
+        const auto rpin6 = parseNumber (args[1]);
+
+        if (recording.samples.getNumChannels() < 2)
+            throw failed (args[0] + " needs the signal and the echo in its first two channels");
+
+        const auto rate = recording.sampleRate;
+        // The chip's line is a little shorter than the delay its datasheet gives for the resistance.
+        const auto expected = PT2399Model::bitsPerFactor * PT2399Model::clockDivisor * PT2399DSMChannel::delayMillisecondsFor (rpin6)
+            / (PT2399Model::clockConstant * 1.0e6) * rate;
+        const auto length = recording.samples.getNumSamples();
+        const auto* signal = recording.samples.getReadPointer (0);
+        const auto* echo = recording.samples.getReadPointer (1);
+
+        // Clicks start where the signal first rises above a tenth of its peak after a quiet stretch.
+        const auto peak = recording.samples.getMagnitude (0, 0, length);
+        const auto span = (int) (expected * 2.0);
+        std::vector<int> clicks;
+
+        for (int i = 0, quietSince = 0; i < length; ++i)
+        {
+            if (std::abs (signal[i]) > 0.1f * peak)
+            {
+                if (i - quietSince > rate / 10 && i + span < length)
+                    clicks.push_back (i);
+
+                quietSince = i;
+            }
+        }
+
+        if (peak < 0.01f || clicks.empty())
+            throw failed ("the recording holds no clicks with room for their echoes");
+
+        std::vector<int> lags;
+        const auto milliseconds = 1000.0 / rate;
+
+        for (const auto click : clicks)
+        {
+            int best = 0;
+            double bestScore = -1.0;
+
+            for (int lag = 0; lag < span; ++lag)
+            {
+                double score = 0.0;
+
+                for (int i = click; i < click + rate / 20; ++i)
+                    score += std::abs ((double) signal[i]) * std::abs ((double) echo[i + lag]);
+
+                if (score > bestScore)
+                {
+                    bestScore = score;
+                    best = lag;
+                }
+            }
+
+            lags.push_back (best);
+        }
+
+        auto sorted = lags;
+        std::sort (sorted.begin(), sorted.end());
+        const auto median = sorted[sorted.size() / 2];
+
+        std::cout << "echo after " << juce::String (median * milliseconds, 2) << " ms (median of " << (int) lags.size() << " clicks:";
+
+        for (const auto lag : lags)
+            std::cout << " " << juce::String (lag * milliseconds, 2);
+
+        std::cout << "); the setting gives " << juce::String (expected * milliseconds, 2) << " ms\n";
+
+        // The filters around the bit delay line smear the echo by well under a millisecond.
+        return std::abs (median - expected) <= rate / 1000.0 ? 0 : 1;
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::StringArray args;
+
+    for (int i = 2; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    const juce::String command = argc > 1 ? argv[1] : "";
+
+    try
+    {
+        if (command == "host-values")
+            return hostValues (args);
+        if (command == "signal")
+            return signal (args);
+        if (command == "join")
+            return join (args);
+        if (command == "compare")
+            return compare (args);
+        if (command == "compare-levels")
+            return compareLevels (args);
+        if (command == "wet-ramp")
+            return wetRamp (args);
+        if (command == "render")
+            return render (args);
+        if (command == "state-values")
+            return stateValues (args);
+        if (command == "standalone-settings")
+            return standaloneSettings (args);
+        if (command == "echo-delay")
+            return echoDelay (args);
+
+        throw usage ("commands: host-values, signal, join, compare, compare-levels, wet-ramp, render, state-values, standalone-settings, "
+                     "echo-delay");
+    }
+    catch (const Failure& f)
+    {
+        std::cerr << "kestrel-host-tool " << command << ": " << f.what() << "\n";
+        return f.exitCode;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "kestrel-host-tool " << command << ": " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,177 @@
+// A small plug-in host built on JUCE's own plug-in hosting, as a JUCE-based DAW would load KESTREL:
+// it loads the VST3 or the LV2, renders a WAV file through it in blocks of 512 samples and sets
+// parameters through the host's parameter objects, before the first block or between blocks.
+//
+//   kestrel-plugin-host (VST3 BUNDLE | LV2 BUNDLE_FOLDER URI) IN.wav OUT.wav TAIL [AT:NAME=VALUE]...
+//
+// Each change names the block it comes before (0 for the first one, "pre" for before the host
+// prepares the plug-in), the parameter as the host shows it, and the host's normalised value. It prints the parameters it found and what it
+// set, one line each; it exits with 1 when loading or rendering fails and 2 on a wrong command line.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <iostream>
+#include <map>
+
+namespace
+{
+    constexpr int blockSize = 512;
+
+    struct Failure : std::runtime_error
+    {
+        Failure (const juce::String& message, int code) : std::runtime_error (message.toStdString()), exitCode (code) {}
+        int exitCode;
+    };
+
+    std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& identifier, double sampleRate)
+    {
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, identifier);
+
+        if (types.isEmpty())
+            throw Failure (format.getName() + " finds no plug-in in " + identifier, 1);
+
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+
+        if (instance == nullptr)
+            throw Failure ("cannot load " + identifier + ": " + error, 1);
+
+        return instance;
+    }
+
+    juce::File argumentFile (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    int run (const juce::StringArray& args)
+    {
+        const auto isLv2 = args[0] == "LV2";
+
+        if ((args[0] != "VST3" && ! isLv2) || args.size() < (isLv2 ? 6 : 5))
+            throw Failure ("usage: kestrel-plugin-host (VST3 BUNDLE | LV2 BUNDLE_FOLDER URI) IN.wav OUT.wav TAIL [AT:NAME=VALUE]...", 2);
+
+        const auto first = isLv2 ? 3 : 2;
+        const auto tail = args[first + 2].getIntValue();
+
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (argumentFile (args[first])));
+
+        if (reader == nullptr)
+            throw Failure ("cannot read " + args[first], 1);
+
+        const auto sampleRate = reader->sampleRate;
+        const auto channels = (int) reader->numChannels;
+        juce::AudioBuffer<float> audio (channels, (int) reader->lengthInSamples + tail);
+        audio.clear();
+        reader->read (&audio, 0, (int) reader->lengthInSamples, 0, true, true);
+
+        std::unique_ptr<juce::AudioPluginInstance> plugin;
+
+        if (isLv2)
+        {
+            juce::LV2PluginFormat format;
+            format.searchPathsForPlugins (juce::FileSearchPath (argumentFile (args[1]).getFullPathName()), true, false);
+            plugin = load (format, args[2], sampleRate);
+        }
+        else
+        {
+            juce::VST3PluginFormat format;
+            plugin = load (format, argumentFile (args[1]).getFullPathName(), sampleRate);
+        }
+
+        std::map<juce::String, juce::AudioProcessorParameter*> byName;
+
+        for (auto* parameter : plugin->getParameters())
+        {
+            byName[parameter->getName (100)] = parameter;
+            std::cout << "parameter " << parameter->getName (100) << "\n";
+        }
+
+        std::multimap<int, std::pair<juce::AudioProcessorParameter*, float>> changes;
+
+        for (const auto& change : juce::StringArray (args.begin() + first + 3, args.size() - first - 3))
+        {
+            const auto block = change.upToFirstOccurrenceOf (":", false, false).replace ("pre", "-1");
+            const auto name = change.fromFirstOccurrenceOf (":", false, false).upToLastOccurrenceOf ("=", false, false);
+            const auto value = change.fromLastOccurrenceOf ("=", false, false);
+            const auto found = byName.find (name);
+
+            if (! block.containsOnly ("-0123456789") || block.isEmpty() || found == byName.end() || value.isEmpty())
+                throw Failure ("not a change the plug-in can take: " + change, 2);
+
+            changes.emplace (block.getIntValue(), std::make_pair (found->second, value.getFloatValue()));
+        }
+
+        const auto setParameters = [&] (int block)
+        {
+            const auto [from, to] = changes.equal_range (block);
+
+            for (auto it = from; it != to; ++it)
+            {
+                it->second.first->setValueNotifyingHost (it->second.second);
+                std::cout << (block < 0 ? juce::String ("before preparing") : "block " + juce::String (block)) << ": "
+                          << it->second.first->getName (100) << " set to " << juce::String (it->second.second, 6) << " ("
+                          << it->second.first->getCurrentValueAsText() << ")\n";
+            }
+        };
+
+        setParameters (-1);
+        plugin->setPlayConfigDetails (channels, channels, sampleRate, blockSize);
+        plugin->prepareToPlay (sampleRate, blockSize);
+
+        juce::MidiBuffer midi;
+        int block = 0;
+
+        for (int start = 0; start < audio.getNumSamples(); start += blockSize, ++block)
+        {
+            setParameters (block);
+
+            // Hosts deliver some messages on the message thread; give them their chance.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+            const auto length = std::min (blockSize, audio.getNumSamples() - start);
+            juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), channels, start, length);
+            plugin->processBlock (part, midi);
+        }
+
+        plugin->releaseResources();
+
+        const auto outFile = argumentFile (args[first + 1]);
+        outFile.deleteFile();
+        auto stream = outFile.createOutputStream();
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            stream == nullptr ? nullptr
+                              : juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 32, {}, 0));
+
+        if (writer == nullptr)
+            throw Failure ("cannot write " + args[first + 1], 1);
+
+        stream.release();
+        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+        return 0;
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    try
+    {
+        return run (args);
+    }
+    catch (const Failure& f)
+    {
+        std::cerr << "kestrel-plugin-host: " << f.what() << "\n";
+        return f.exitCode;
+    }
+}

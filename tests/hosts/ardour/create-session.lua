@@ -1,0 +1,108 @@
+-- Creates the host test's session in Ardour: a stereo test signal bounced from a generator track
+-- into a region, and two stereo tracks that play it through KESTREL: "static" with fixed settings
+-- and "ramp" with the wet level automated. Saves the session and closes it.
+--
+--   ardour7-lua create-session.lua FORMAT SESSION_DIR NAME SECONDS PLAN
+--
+-- FORMAT is VST3 or LV2. PLAN holds one line a setting, as the host's controls take them:
+-- "static LABEL=VALUE", "ramp LABEL=VALUE", or "wet-ramp START END FROM TO" (samples, values).
+-- Prints the parameters the plug-in shows ("PARAMETER LABEL") and the test signal's files.
+
+local format, dir, name, seconds, plan = arg[1], arg[2], arg[3], tonumber (arg[4]), arg[5]
+
+local settings, ramp = { static = {}, ramp = {} }, nil
+for line in io.lines (plan) do
+	local kind, rest = string.match (line, "^(%S+)%s+(.*)$")
+	if kind == "wet-ramp" then
+		local a, b, c, d = string.match (rest, "^(%S+)%s+(%S+)%s+(%S+)%s+(%S+)$")
+		ramp = { start = tonumber (a), stop = tonumber (b), from = tonumber (c), to = tonumber (d) }
+	else
+		table.insert (settings[kind], rest)
+	end
+end
+assert (ramp, "the plan has no wet-ramp line")
+
+-- One line a finding, its fields separated by tabs: labels hold spaces.
+local function emit (...)
+	local fields = {}
+	for i, v in ipairs ({ ... }) do fields[i] = tostring (v) end
+	print (table.concat (fields, "\t"))
+end
+
+AudioEngine:set_backend ("JACK", "", "")
+-- Ardour's thread that connects new ports runs beside this script's own JACK calls, and JACK 1.9.21
+-- garbles a client's requests when two of its threads make them at once; nothing here needs
+-- connections, so it stays idle.
+ARDOUR.config ():set_output_auto_connect (0)
+ARDOUR.config ():set_input_auto_connect (0)
+assert (create_session (dir, name, 48000), "cannot create the session")
+
+local length = math.floor (seconds * Session:nominal_sample_rate ())
+
+local function new_track (track_name)
+	return Session:new_audio_track (2, 2, nil, 1, track_name, ARDOUR.PresentationInfo.max_order,
+	                                ARDOUR.TrackMode.Normal, false):front ()
+end
+
+-- Ardour's headless tools cannot import files; the generator's bounce is the test signal.
+local signal = new_track ("signal")
+local generator = ARDOUR.LuaAPI.new_luaproc (Session, "KESTREL Test Signal")
+assert (not generator:isnil (), "the test signal generator is not installed")
+signal:add_processor_by_index (generator, 0, nil, true)
+local region = signal:bounce_range (0, length, ARDOUR.InterThreadInfo (), signal:main_outs (), false, "testsignal")
+signal:remove_processor (generator, nil, true)
+for i = 0, region:to_audioregion ():n_channels () - 1 do
+	emit ("SIGNAL", region:source (i):to_filesource ():path ())
+end
+
+local function controls_of (processor)
+	local controls = {}
+	local automatable = processor:to_automatable ()
+	for parameter in automatable:all_automatable_params ():iter () do
+		local control = automatable:automation_control (parameter, false)
+		controls[control:desc ().label] = control
+	end
+	return controls
+end
+
+local function add_kestrel (track_name, track_settings)
+	local track = new_track (track_name)
+	track:playlist ():add_region (region, Temporal.timepos_t (0), 1, false)
+	-- A region's default fades would change the signal's first and last samples.
+	for r in track:playlist ():region_list ():iter () do
+		r:to_audioregion ():set_fade_in_active (false)
+		r:to_audioregion ():set_fade_out_active (false)
+	end
+
+	local kind = format == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LV2
+	local plugin = ARDOUR.LuaAPI.new_plugin (Session, "KESTREL", kind, "")
+	assert (not plugin:isnil (), "Ardour does not find KESTREL as " .. format)
+	track:add_processor_by_index (plugin, 0, nil, true)
+
+	local controls = controls_of (plugin)
+	for _, setting in ipairs (track_settings) do
+		local label, value = string.match (setting, "^(.-)=(.*)$")
+		assert (controls[label], "KESTREL shows no parameter named " .. label)
+		controls[label]:set_value (tonumber (value), PBD.GroupControlDisposition.NoGroup)
+	end
+	return controls
+end
+
+local controls = add_kestrel ("static", settings.static)
+local labels = {}
+for label in pairs (controls) do table.insert (labels, label) end
+table.sort (labels)
+for _, label in ipairs (labels) do emit ("PARAMETER", label) end
+
+local wet = add_kestrel ("ramp", settings.ramp)["Wet Level"]
+wet:set_value (ramp.from, PBD.GroupControlDisposition.NoGroup)
+local events = wet:alist ():list ()
+events:add (Temporal.timepos_t (ramp.start), ramp.from, false, true)
+events:add (Temporal.timepos_t (ramp.stop), ramp.to, false, true)
+wet:set_automation_state (ARDOUR.AutoState.Play)
+
+-- An LV2 plug-in takes its settings as messages in its next processing cycle.
+ARDOUR.LuaAPI.usleep (500000)
+assert (AudioEngine:running (), "the audio engine stopped while the session was made")
+Session:save_state ("", false, false, false, false, false)
+close_session ()

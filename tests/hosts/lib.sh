@@ -1,0 +1,79 @@
+# Shared by the host tests: a private temporary HOME, a JACK server on the dummy backend, and clean-up
+# of both by process id. Source it, then call host_test_begin NAME. KESTREL_KEEP_HOST_TEST=1 keeps the
+# temporary folder for a look afterwards.
+
+host_test_name=""
+host_test_dir=""
+host_test_pids=()
+
+fail() {
+    printf '%s: FAILED: %s\n' "$host_test_name" "$*" >&2
+    exit 1
+}
+
+say() {
+    printf '%s: %s\n' "$host_test_name" "$*"
+}
+
+need() {
+    local program
+    for program in "$@"; do
+        command -v "$program" >/dev/null 2>&1 \
+            || fail "$program is not installed; scripts/bootstrap --test installs what the host tests need"
+    done
+}
+
+host_test_cleanup() {
+    local i pid
+    for ((i = ${#host_test_pids[@]} - 1; i >= 0; i--)); do
+        pid=${host_test_pids[i]}
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "${KESTREL_KEEP_HOST_TEST:-}" ]; then
+        printf '%s: kept %s\n' "$host_test_name" "$host_test_dir" >&2
+    elif [ -n "$host_test_dir" ]; then
+        rm -rf "$host_test_dir"
+    fi
+}
+
+# Makes the private HOME and arranges for everything to be cleaned up however the test ends.
+host_test_begin() {
+    host_test_name="$1"
+    host_test_dir=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-$1.XXXXXX") || fail "cannot make a temporary folder"
+    trap host_test_cleanup EXIT
+    trap 'exit 1' INT TERM
+    export HOME="$host_test_dir/home"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+    mkdir -p "$HOME"
+}
+
+# Runs a command in the background, remembering its process id for the clean-up.
+start_background() {
+    local log="$1"
+    shift
+    "$@" >"$log" 2>&1 &
+    host_test_pids+=("$!")
+}
+
+# Starts a JACK server of its own name on the dummy backend (48 kHz, 512-sample periods) and waits
+# until clients can reach it; JACK_DEFAULT_SERVER points the test's clients at it.
+start_jack() {
+    need jackd jack_wait
+    local name="kestrel-$host_test_name-$$"
+    local log="$host_test_dir/jackd.log"
+    # Without real-time scheduling, so that it starts for any user.
+    start_background "$log" jackd --no-realtime --name "$name" -d dummy -r 48000 -p 512
+    local pid=${host_test_pids[-1]}
+    export JACK_DEFAULT_SERVER="$name"
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || fail "the JACK server did not start: $(tail -n 5 "$log")"
+        jack_wait --server "$name" --check >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "the JACK server $name did not answer within 10 s: $(tail -n 5 "$log")"
+}
