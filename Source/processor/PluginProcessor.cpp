@@ -265,7 +265,10 @@ bool PT2399EffectDSMProcessor::isBusesLayoutSupported (const BusesLayout& layout
 void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (auto xml = parameters.copyState().createXml())
+    {
+        editorZoom.writeTo (*xml);
         copyXmlToBinary (*xml, destData);
+    }
 }
 
 void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -275,6 +278,9 @@ void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeIn
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
+
+    // The zoom is no parameter: it stays out of the parameter tree.
+    editorZoom.takeFrom (*xml);
 
     // A value that is no finite number would reach its parameter as NaN, 0 or the default; that
     // parameter keeps the value it has instead. (One the state does not name goes to its default.)
