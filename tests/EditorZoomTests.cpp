@@ -306,7 +306,7 @@ TEST_F (EditorTest, RemembersTheChosenZoomForNewInstances)
     EXPECT_EQ (preference.load(), 175);
 }
 
-TEST_F (EditorTest, FollowsAStateLoadedWhileItIsOpen)
+TEST_F (EditorTest, KeepsItsZoomWhenAStateIsLoadedWhileItIsOpen)
 {
     part<ZoomSelector> ("zoom").choose (150);
 
@@ -315,11 +315,16 @@ TEST_F (EditorTest, FollowsAStateLoadedWhileItIsOpen)
     juce::MemoryBlock state;
     other.getStateInformation (state);
 
+    // A preset or a host's undo while the editor is open: the window stays as it is...
     processor.setStateInformation (state.getData(), (int) state.getSize());
-    processor.editorZoom.dispatchPendingMessages();
+    EXPECT_EQ (editor->getLocalBounds().getBottomRight(), scaledSize (150));
+    EXPECT_EQ (processor.editorZoom.get(), 150);
 
+    // ...and the state loaded with the editor closed brings its zoom.
+    editor.reset();
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    editor = std::make_unique<PT2399EffectEditor> (processor);
     EXPECT_EQ (editor->getLocalBounds().getBottomRight(), scaledSize (200));
-    EXPECT_EQ (part<ZoomSelector> ("zoom").getZoom(), 200);
 }
 
 TEST (EditorZoom, LeavesParametersAndSoundAlone)

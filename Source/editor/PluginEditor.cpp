@@ -108,13 +108,13 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     if (audioProcessor.editorZoom.get() == EditorZoom::unset)
         audioProcessor.editorZoom.set (zoomPreference.load());
 
-    audioProcessor.editorZoom.addChangeListener (this);
+    audioProcessor.editorZoom.editorOpened();
     showZoom();
 }
 
 PT2399EffectEditor::~PT2399EffectEditor()
 {
-    audioProcessor.editorZoom.removeChangeListener (this);
+    audioProcessor.editorZoom.editorClosed();
 
     // The look-and-feels are members that go after the controls, but the editor uses one itself.
     boostButton.setLookAndFeel (nullptr);
@@ -163,12 +163,6 @@ void PT2399EffectEditor::chooseZoom (int percent)
 {
     audioProcessor.editorZoom.set (percent);
     zoomPreference.save (percent);
-    showZoom();
-}
-
-void PT2399EffectEditor::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    // A state loaded while the editor is open brings its zoom along.
     showZoom();
 }
 

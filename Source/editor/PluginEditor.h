@@ -34,8 +34,7 @@
     processor's (EditorZoom), so that a session reopens at it; a new instance opens at the zoom last
     chosen on the machine (ZoomPreference).
 */
-class PT2399EffectEditor : public juce::AudioProcessorEditor,
-                           private juce::ChangeListener
+class PT2399EffectEditor : public juce::AudioProcessorEditor
 {
 public:
     // The helper classes under the names the editor has always given them.
@@ -63,7 +62,6 @@ private:
     void showZoom();
     /** The user chose a zoom: it becomes the instance's and the machine's. */
     void chooseZoom (int percent);
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     PT2399EffectDSMProcessor& audioProcessor;
     ZoomPreference zoomPreference;

@@ -7,12 +7,6 @@ namespace
     const juce::Identifier zoomAttribute { "editorZoom" };
 }
 
-void EditorZoom::set (int newPercent)
-{
-    if (percent.exchange (newPercent) != newPercent)
-        sendChangeMessage();
-}
-
 void EditorZoom::writeTo (juce::XmlElement& state) const
 {
     if (const auto current = get(); current != unset && current != ZoomSteps::standard)
@@ -23,5 +17,7 @@ void EditorZoom::takeFrom (juce::XmlElement& state)
 {
     const auto saved = state.getIntAttribute (zoomAttribute);
     state.removeAttribute (zoomAttribute);
-    set (ZoomSteps::isStep (saved) ? saved : ZoomSteps::standard);
+
+    if (openEditors.load() == 0)
+        set (ZoomSteps::isStep (saved) ? saved : ZoomSteps::standard);
 }
