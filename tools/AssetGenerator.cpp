@@ -1,5 +1,6 @@
-// Draws KESTREL's film strips and writes them as PNG files into a folder. Every drawing step is
-// deterministic, so running it again writes the same bytes.
+// Draws KESTREL's film strips and writes them as PNG files into a folder, each at the panel's own size
+// and again at twice that ("@2x"), from the same vector drawing. Every drawing step is deterministic,
+// so running it again writes the same bytes.
 //
 //   kestrel-assets OUTPUT_FOLDER TYPEFACE.otf
 
