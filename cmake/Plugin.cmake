@@ -23,6 +23,7 @@ juce_add_plugin(KESTREL
 target_sources(KESTREL PRIVATE
     Source/engine/DitherNoise.cpp
     Source/engine/PT2399DSMChannel.cpp
+    Source/processor/EditorZoom.cpp
     Source/processor/FactoryPresets.cpp
     Source/processor/LoadMeter.cpp
     Source/processor/Parameters.cpp
@@ -39,7 +40,9 @@ target_sources(KESTREL PRIVATE
     Source/editor/ParameterControl.cpp
     Source/editor/PluginEditor.cpp
     Source/editor/PresetSelector.cpp
-    Source/editor/UIFontLookAndFeel.cpp)
+    Source/editor/UIFontLookAndFeel.cpp
+    Source/editor/ZoomPreference.cpp
+    Source/editor/ZoomSelector.cpp)
 
 target_include_directories(KESTREL PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 

@@ -23,6 +23,8 @@ add_executable(kestrel_tests
     tests/EditorReadoutTests.cpp
     tests/EditorPresetTests.cpp
     tests/EditorTooltipTests.cpp
+    tests/EditorZoomTests.cpp
+    tests/ZoomPreferenceTests.cpp
     tests/RendererTests.cpp
     tests/RealtimeSafetyTests.cpp)
 

@@ -1,6 +1,6 @@
 #include "EditorTestFixture.h"
 
-using Rect = juce::Rectangle<int>;
+#include "EditorLayout.h"
 
 TEST_F (EditorTest, LaysOutEveryControlInItsPlace)
 {
@@ -8,43 +8,8 @@ TEST_F (EditorTest, LaysOutEveryControlInItsPlace)
     EXPECT_EQ (editor->getHeight(), 340);
     EXPECT_FALSE (editor->isResizable());
 
-    const struct
-    {
-        const char* id;
-        Rect bounds;
-    } fixed[] {
-        { "presetName", { 68, 26, 222, 22 } },    { "previousPreset", { 40, 26, 22, 22 } }, { "nextPreset", { 286, 26, 22, 22 } },
-        { "oversampling", { 40, 59, 74, 22 } },   { "cpu", { 120, 59, 62, 22 } },           { "boost", { 51, 87, 52, 27 } },
-        { "dots", { 346 - 8, 18, 312 + 8, 72 } },   // the odd rows start 8 pixels left of the 312 x 72 display
-    };
-
-    for (const auto& f : fixed)
-        EXPECT_EQ (boundsInEditor (part (f.id)), f.bounds) << f.id;
-
-    const struct
-    {
-        const char* id;
-        Rect slider;
-        Rect caption;
-        Rect value;
-    } controls[] {
-        { "INPUT_LEVEL", { 47, 119, 24, 166 }, { 36, 286, 46, 16 }, { 36, 302, 46, 15 } },
-        { "DRY_LEVEL", { 101, 119, 24, 166 }, { 90, 286, 46, 16 }, { 90, 302, 46, 15 } },
-        { "WET_LEVEL", { 155, 119, 24, 166 }, { 144, 286, 46, 16 }, { 144, 302, 46, 15 } },
-        { "RPIN6", { 258, 108, 112, 112 }, { 238, 215, 152, 16 }, {} },
-        { "FEEDBACK_HPF", { 228, 239, 62, 62 }, { 218, 302, 82, 16 }, {} },
-        { "FEEDBACK", { 479, 108, 112, 112 }, { 459, 215, 152, 16 }, {} },
-        { "C3", { 339, 239, 62, 62 }, { 329, 302, 82, 16 }, {} },
-        { "C6", { 449, 239, 62, 62 }, { 439, 302, 82, 16 }, {} },
-        { "BRIGHTNESS", { 560, 239, 62, 62 }, { 550, 302, 82, 16 }, {} },
-    };
-
-    for (const auto& expected : controls)
-    {
-        EXPECT_EQ (boundsInEditor (slider (expected.id)), expected.slider) << expected.id;
-        EXPECT_EQ (boundsInEditor (caption (expected.id)), expected.caption) << expected.id;
-        EXPECT_EQ (boundsInEditor (valueLabel (expected.id)), expected.value) << expected.id;
-    }
+    for (const auto& [id, bounds] : EditorLayout::parts())
+        EXPECT_EQ (boundsInEditor (part (id)), bounds) << id;
 }
 
 TEST_F (EditorTest, SetsUpControlsAsTheTableSays)
@@ -111,8 +76,7 @@ TEST_F (EditorTest, SetsUpControlsAsTheTableSays)
     EXPECT_EQ (&slider ("C3").getLookAndFeel(), &slider ("BRIGHTNESS").getLookAndFeel());
 
     // Passthrough changes only through presets and saved states.
-    for (auto* child : editor->getChildren())
-        EXPECT_NE (child->getComponentID(), "PASSTHROUGH");
+    EXPECT_THROW (part ("PASSTHROUGH"), std::runtime_error);
 
     auto& boost = part<juce::ToggleButton> ("boost");
     auto* toggle = dynamic_cast<PT2399EffectEditor::FilmStripToggleButtonLookAndFeel*> (&boost.getLookAndFeel());
@@ -161,6 +125,7 @@ TEST_F (EditorTest, PaintsAFreshDotDisplay)
 
 TEST (EditorLifetime, OpensClosesAndOpensAgain)
 {
+    EditorTest::forgetTheUsersZoom();
     PT2399EffectDSMProcessor processor;
 
     for (int round = 0; round < 2; ++round)

@@ -9,9 +9,14 @@
     component IDs, as accessibility tools find them. */
 class EditorTest : public ::testing::Test
 {
+public:
+    /** As on a machine where no zoom was ever chosen, whatever tests before chose. */
+    static void forgetTheUsersZoom() { ZoomPreference().getFile().deleteFile(); }
+
 protected:
     void SetUp() override
     {
+        forgetTheUsersZoom();
         processor.prepareToPlay (48000.0, 480);
         editor = std::make_unique<PT2399EffectEditor> (processor);
     }
@@ -35,6 +40,12 @@ protected:
     juce::Rectangle<int> boundsInEditor (juce::Component& component)
     {
         return editor->getLocalArea (component.getParentComponent(), component.getBoundsInParent());
+    }
+
+    /** The same without rounding, for zooms that put edges between pixels. */
+    juce::Rectangle<float> areaInEditor (juce::Component& component)
+    {
+        return editor->getLocalArea (component.getParentComponent(), component.getBoundsInParent().toFloat());
     }
 
     /** Runs one block of constant input through the processor, for the editor's timers to pick up. */

@@ -180,7 +180,7 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 {
     auto& tooltip = part<CustomTooltipComponent> ("tooltip");
 
-    EXPECT_EQ (tooltip.getNumRegistered(), 15);
+    EXPECT_EQ (tooltip.getNumRegistered(), 16);
     EXPECT_EQ (tooltip.getTooltipFor (part ("presetName")), "KESTREL v1.0.0");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Current plugin CPU load.");
     EXPECT_EQ (tooltip.getTooltipFor (part ("previousPreset")), "Previous preset");
@@ -197,5 +197,5 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 
     tooltip.registerTooltip (part ("cpu"), "Load");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Load");
-    EXPECT_EQ (tooltip.getNumRegistered(), 15);
+    EXPECT_EQ (tooltip.getNumRegistered(), 16);
 }

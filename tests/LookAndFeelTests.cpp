@@ -11,14 +11,15 @@ namespace
     constexpr float rotaryStart = 3.926991f;
     constexpr float rotaryEnd = 8.63938f;
 
-    /** A strip whose frame i is filled with red = i, so a drawn pixel tells which frame was used. */
-    juce::Image numberedStrip (int width, int frameHeight, int numFrames)
+    /** A strip whose frame i is filled with red = i, so a drawn pixel tells which frame was used;
+        the green tells strips apart. */
+    juce::Image numberedStrip (int width, int frameHeight, int numFrames, juce::uint8 green = 200)
     {
         juce::Image strip (juce::Image::ARGB, width, frameHeight * numFrames, true);
         juce::Graphics g (strip);
         for (int i = 0; i < numFrames; ++i)
         {
-            g.setColour (juce::Colour ((juce::uint8) i, 200, 100));
+            g.setColour (juce::Colour ((juce::uint8) i, green, 100));
             g.fillRect (0, i * frameHeight, width, frameHeight);
         }
         return strip;
@@ -53,29 +54,39 @@ namespace
         }
     };
 
-    juce::Image drawKnob (juce::LookAndFeel& lookAndFeel, juce::Slider& slider, int width, int height, float proportion)
+    /** A canvas for a control of this size on a screen of this scale, and a context that draws on it in the control's pixels. */
+    struct ScaledCanvas
     {
-        auto canvas = blankCanvas (width, height);
-        juce::Graphics g (canvas);
-        lookAndFeel.drawRotarySlider (g, 0, 0, width, height, proportion, rotaryStart, rotaryEnd, slider);
-        return canvas;
+        ScaledCanvas (int width, int height, float scale)
+            : image (blankCanvas (juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale)))
+        {
+            g.addTransform (juce::AffineTransform::scale (scale));
+        }
+
+        juce::Image image;
+        juce::Graphics g { image };
+    };
+
+    juce::Image drawKnob (juce::LookAndFeel& lookAndFeel, juce::Slider& slider, int width, int height, float proportion, float scale = 1.0f)
+    {
+        ScaledCanvas canvas (width, height, scale);
+        lookAndFeel.drawRotarySlider (canvas.g, 0, 0, width, height, proportion, rotaryStart, rotaryEnd, slider);
+        return canvas.image;
     }
 
-    juce::Image drawSlider (juce::LookAndFeel& lookAndFeel, juce::Slider& slider, int width, int height)
+    juce::Image drawSlider (juce::LookAndFeel& lookAndFeel, juce::Slider& slider, int width, int height, float scale = 1.0f)
     {
-        auto canvas = blankCanvas (width, height);
-        juce::Graphics g (canvas);
+        ScaledCanvas canvas (width, height, scale);
         slider.setSize (width, height);
-        lookAndFeel.drawLinearSlider (g, 0, 0, width, height, 10.0f, 0.0f, (float) height, slider.getSliderStyle(), slider);
-        return canvas;
+        lookAndFeel.drawLinearSlider (canvas.g, 0, 0, width, height, 10.0f, 0.0f, (float) height, slider.getSliderStyle(), slider);
+        return canvas.image;
     }
 
-    juce::Image drawToggle (juce::LookAndFeel& lookAndFeel, juce::ToggleButton& button, bool highlighted, bool down)
+    juce::Image drawToggle (juce::LookAndFeel& lookAndFeel, juce::ToggleButton& button, bool highlighted, bool down, float scale = 1.0f)
     {
-        auto canvas = blankCanvas (button.getWidth(), button.getHeight());
-        juce::Graphics g (canvas);
-        lookAndFeel.drawToggleButton (g, button, highlighted, down);
-        return canvas;
+        ScaledCanvas canvas (button.getWidth(), button.getHeight(), scale);
+        lookAndFeel.drawToggleButton (canvas.g, button, highlighted, down);
+        return canvas.image;
     }
 
     /** Counts the separate marks crossing the circle of this radius about the centre. */
@@ -147,7 +158,7 @@ TEST (FilmStripFrames, DerivesFrameCountsFromTheStrips)
         lookAndFeel.setFilmStrip (s.width > 0 ? blankCanvas (s.width, s.height) : juce::Image(), blankCanvas (12, 153));
         EXPECT_EQ (lookAndFeel.getFilmStrip().getNumFrames(), s.frames) << s.height;
         EXPECT_EQ (lookAndFeel.getFilmStrip().getFrameHeight(), s.frameHeight) << s.height;
-        EXPECT_TRUE (lookAndFeel.getTrackImage().isValid());
+        EXPECT_TRUE (lookAndFeel.getTrack().isUsable());
     }
 
     const struct
@@ -315,6 +326,114 @@ TEST (FilmStripRangeArc, MarksTheEndsAndTheCapacitorDefault)
     EXPECT_GT (drawKnob (smallKnobs, hpf, 100, 60, 0.5f).getPixelAt (50, 1).getAlpha(), 100);
     EXPECT_TRUE (isBlank (drawKnob (smallKnobs, c3, 8, 8, 0.5f)));
     EXPECT_FALSE (isBlank (drawKnob (smallKnobs, c3, 9, 9, 0.5f)));
+}
+
+//==============================================================================
+TEST (FilmStripDoubleResolution, DrawsFromTheLargerStripAboveOneAndDecodesItOnce)
+{
+    // The strip's frames are green 200, those at twice the resolution green 50.
+    int decoded = 0;
+    Editor::FilmStripLookAndFeel lookAndFeel;
+    lookAndFeel.setFilmStrip (numberedStrip (40, 40, 129),
+                              [&]
+                              {
+                                  ++decoded;
+                                  return numberedStrip (80, 80, 129, 50);
+                              });
+    Knob slider;
+
+    const struct
+    {
+        float scale;
+        int green;
+        int decodedSoFar;
+    } cases[] { { 1.0f, 200, 0 }, { 0.5f, 200, 0 }, { 1.25f, 50, 1 }, { 2.0f, 50, 1 }, { 3.0f, 50, 1 }, { 1.0f, 200, 1 } };
+
+    for (const auto& c : cases)
+    {
+        // The middle frame, whatever the scale.
+        const auto canvas = drawKnob (lookAndFeel, slider, 62, 62, 0.5f, c.scale);
+        const auto middle = canvas.getPixelAt (canvas.getWidth() / 2, canvas.getHeight() / 2);
+        EXPECT_EQ (middle.getRed(), 64) << c.scale;
+        EXPECT_EQ (middle.getGreen(), c.green) << c.scale;
+        EXPECT_EQ (decoded, c.decodedSoFar) << c.scale;
+    }
+
+    // Copies of the look-and-feel's strip share what it decoded.
+    auto copy = lookAndFeel.getFilmStrip();
+    EXPECT_EQ (copy.imageFor (2.0f).getWidth(), 80);
+    EXPECT_EQ (decoded, 1);
+}
+
+TEST (FilmStripDoubleResolution, KeepsToTheStripWhenTheLargerOneDoesNotFit)
+{
+    const struct
+    {
+        const char* name;
+        juce::Image larger;
+    } cases[] {
+        { "none", {} },
+        { "too narrow", numberedStrip (60, 80, 129, 50) },
+        { "too short", numberedStrip (80, 60, 129, 50) },
+        { "the same size", numberedStrip (40, 40, 129, 50) },
+    };
+
+    for (const auto& c : cases)
+    {
+        Editor::FilmStripLookAndFeel lookAndFeel;
+        lookAndFeel.setFilmStrip (numberedStrip (40, 40, 129), [&] { return c.larger; });
+        Knob slider;
+
+        const auto canvas = drawKnob (lookAndFeel, slider, 62, 62, 1.0f, 2.0f);
+        EXPECT_EQ (canvas.getPixelAt (62, 62).getGreen(), 200) << c.name;
+        EXPECT_EQ (canvas.getPixelAt (62, 62).getRed(), 128) << c.name;
+    }
+}
+
+TEST (FilmStripDoubleResolution, SlidersAndTogglesUseItToo)
+{
+    // Sliders: the thumb from an opaque strip, the track, blue and at twice the resolution red,
+    // behind see-through thumb frames.
+    auto track = blankCanvas (12, 153);
+    track.clear (track.getBounds(), juce::Colours::blue);
+    auto largerTrack = blankCanvas (24, 306);
+    largerTrack.clear (largerTrack.getBounds(), juce::Colours::red);
+
+    Editor::FilmStripSliderLookAndFeel thumbs, tracks;
+    thumbs.setFilmStrip (numberedStrip (24, 166, 67), track, [] { return numberedStrip (48, 332, 67, 50); });
+    tracks.setFilmStrip (
+        blankCanvas (24, 166 * 67), track, [] { return blankCanvas (48, 332 * 67); }, [=] { return largerTrack; });
+
+    juce::Slider slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+    slider.setRange (0.0, 1.0);
+    slider.setValue (1.0);
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        const auto larger = scale > 1.0f;
+        const auto at = [scale] (const juce::Image& image, int x, int y)
+        { return image.getPixelAt (juce::roundToInt ((float) x * scale), juce::roundToInt ((float) y * scale)); };
+
+        const auto thumb = at (drawSlider (thumbs, slider, 20, 200, scale), 10, 100);
+        EXPECT_EQ (thumb.getRed(), 66) << scale;
+        EXPECT_EQ (thumb.getGreen(), larger ? 50 : 200) << scale;
+
+        EXPECT_EQ (at (drawSlider (tracks, slider, 20, 166, scale), 10, 80), larger ? juce::Colours::red : juce::Colours::blue) << scale;
+    }
+
+    Editor::FilmStripToggleButtonLookAndFeel toggles;
+    toggles.setFilmStrip (numberedStrip (64, 33, 2), [] { return numberedStrip (128, 66, 2, 50); });
+    juce::ToggleButton button;
+    button.setSize (52, 27);
+    button.setToggleState (true, juce::dontSendNotification);
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        const auto canvas = drawToggle (toggles, button, false, false, scale);
+        const auto middle = canvas.getPixelAt (canvas.getWidth() / 2, canvas.getHeight() / 2);
+        EXPECT_EQ (middle.getRed(), 1) << scale;
+        EXPECT_EQ (middle.getGreen(), scale > 1.0f ? 50 : 200) << scale;
+    }
 }
 
 //==============================================================================

@@ -247,9 +247,13 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
 
     PT2399EffectDSMProcessor expected, restored;
     setNonDefaults (expected);
+    restored.editorZoom.set (150);
     restored.setStateInformation (blob.getData(), (int) blob.getSize());
 
     EXPECT_EQ (allValues (restored), allValues (expected));
+
+    // It knew no zoom, so its editor opens at 100 %.
+    EXPECT_EQ (restored.editorZoom.get(), 100);
 
     // And this build saves it byte for byte as that release did.
     juce::MemoryBlock saved;
@@ -312,4 +316,63 @@ TEST (Utf8Text, TellsWellFormedTextFromTheRest)
 
     for (const auto& c : cases)
         EXPECT_EQ (Utf8Text::isValid (c.text, c.length), c.valid) << juce::String::toHexString (c.text, (int) c.length);
+
+TEST (ProcessorState, KeepsTheEditorZoomBesideTheParameters)
+{
+    // A zoom of 0 is an instance whose editor never opened.
+    for (const auto percent : { 0, 100, 125, 150, 175, 200 })
+    {
+        PT2399EffectDSMProcessor original;
+        setNonDefaults (original);
+        original.editorZoom.set (percent);
+
+        juce::MemoryBlock blob;
+        original.getStateInformation (blob);
+
+        PT2399EffectDSMProcessor restored;
+        restored.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (restored.editorZoom.get(), percent == 0 ? 100 : percent);
+        EXPECT_EQ (allValues (restored), allValues (original));
+
+        // An attribute of the root, which older builds pass over, and only where it is not 100 %;
+        // without it the state is the one a build without zoom writes.
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getNumChildElements(), 12);
+        EXPECT_EQ (xml->getIntAttribute ("editorZoom"), percent == 100 ? 0 : percent);
+        EXPECT_EQ (xml->getNumAttributes(), percent == 0 || percent == 100 ? 0 : 1);
+
+        xml->removeAttribute ("editorZoom");
+        juce::MemoryBlock withoutZoom;
+        juce::AudioProcessor::copyXmlToBinary (*xml, withoutZoom);
+        original.editorZoom.set (100);
+        juce::MemoryBlock atStandardZoom;
+        original.getStateInformation (atStandardZoom);
+        EXPECT_EQ (withoutZoom, atStandardZoom) << percent;
+
+        // The parameter tree never holds it.
+        EXPECT_FALSE (restored.parameters.state.hasProperty ("editorZoom"));
+    }
+}
+
+TEST (ProcessorState, OpensAtStandardZoomFromADamagedZoom)
+{
+    for (const auto* zoom : { "137", "abc", "", "-150", "2000", "1500" })
+    {
+        PT2399EffectDSMProcessor original;
+        setNonDefaults (original);
+        juce::MemoryBlock blob;
+        original.getStateInformation (blob);
+
+        auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+        ASSERT_NE (xml, nullptr);
+        xml->setAttribute ("editorZoom", zoom);
+        juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+
+        PT2399EffectDSMProcessor restored;
+        restored.editorZoom.set (175);
+        restored.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (restored.editorZoom.get(), 100) << zoom;
+        EXPECT_EQ (allValues (restored), allValues (original)) << zoom;
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -22,6 +23,13 @@ namespace
         { "Slide_png", "Slide.png", 12, 153 },
         { "Button01Filmstrip_png", "Button-01-Filmstrip.png", 64, 66 },
         { "standardbook_otf", "standard-book.otf", 0, 0 },
+
+        // The strips again at twice the resolution: the same frames, twice as wide and high.
+        { "BigKnobFilmstrip2x_png", "Big-Knob-Filmstrip@2x.png", 444, 57276 },
+        { "SmallKnobFilmstrip2x_png", "Small-Knob-Filmstrip@2x.png", 128, 16512 },
+        { "Slider01Filmstrip2x_png", "Slider-01-Filmstrip@2x.png", 48, 22244 },
+        { "Slide2x_png", "Slide@2x.png", 24, 306 },
+        { "Button01Filmstrip2x_png", "Button-01-Filmstrip@2x.png", 128, 132 },
     };
 
     juce::MemoryBlock resourceBytes (const char* identifier)
@@ -75,11 +83,11 @@ namespace
     }
 }
 
-TEST (EmbeddedResources, ListsTheSixFilesInOrder)
+TEST (EmbeddedResources, ListsTheFilesInOrder)
 {
-    ASSERT_EQ (BinaryData::namedResourceListSize, 6);
+    ASSERT_EQ (BinaryData::namedResourceListSize, (int) std::size (resourceTable));
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
     {
         const auto& expected = resourceTable[i];
         EXPECT_STREQ (BinaryData::namedResourceList[i], expected.identifier);
@@ -153,4 +161,17 @@ TEST (EmbeddedResources, EmbedsTheBookFaceWithCffOutlines)
     const juce::String shown (juce::CharPointer_UTF8 ("AZaz09 CPU: 100% -inf dB (12.5 nF) <> \xc2\xb0 \xe2\x88\x92"));
     for (const auto c : shown)
         EXPECT_TRUE (typeface->getNominalGlyphForCodepoint (c).has_value()) << (int) c;
+}
+
+TEST (EmbeddedResources, PairsEveryStripWithItsDoubleResolutionStrip)
+{
+    const auto strips = EmbeddedResources::loadFilmStrips();
+
+    for (const auto* strip : { &strips.bigKnob, &strips.smallKnob, &strips.sliderThumb, &strips.sliderTrack, &strips.button })
+    {
+        ASSERT_NE (strip->doubleResolution, nullptr);
+        const auto larger = strip->doubleResolution();
+        EXPECT_EQ (larger.getWidth(), 2 * strip->image.getWidth());
+        EXPECT_EQ (larger.getHeight(), 2 * strip->image.getHeight());
+    }
 }

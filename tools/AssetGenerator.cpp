@@ -1,5 +1,6 @@
-// Draws KESTREL's film strips and writes them as PNG files into a folder. Every drawing step is
-// deterministic, so running it again writes the same bytes.
+// Draws KESTREL's film strips and writes them as PNG files into a folder, each at the panel's own size
+// and again at twice that ("@2x"), from the same vector drawing. Every drawing step is deterministic,
+// so running it again writes the same bytes.
 //
 //   kestrel-assets OUTPUT_FOLDER TYPEFACE.otf
 
@@ -27,11 +28,13 @@ namespace
 
     using FrameDrawer = std::function<void (juce::Graphics&, Rectangle<float> frame, float proportion)>;
 
-    /** Stacks numFrames frames top to bottom, frame 0 (proportion 0) on top. */
-    juce::Image drawStrip (int width, int frameHeight, int numFrames, const FrameDrawer& draw)
+    /** Stacks numFrames frames top to bottom, frame 0 (proportion 0) on top. The sizes are those of
+        the editor's 100 % panel; at a scale of 2 the same drawing fills twice as many pixels each way. */
+    juce::Image drawStrip (int width, int frameHeight, int numFrames, const FrameDrawer& draw, int scale)
     {
-        juce::Image strip (juce::Image::ARGB, width, frameHeight * numFrames, true);
+        juce::Image strip (juce::Image::ARGB, width * scale, frameHeight * numFrames * scale, true);
         juce::Graphics g (strip);
+        g.addTransform (juce::AffineTransform::scale ((float) scale));
 
         for (int i = 0; i < numFrames; ++i)
         {
@@ -259,26 +262,29 @@ int main (int argc, char* argv[])
     const auto knobDrawer = [] (const KnobStyle& style) -> FrameDrawer
     { return [style] (juce::Graphics& g, Rectangle<float> frame, float p) { drawKnob (g, frame, style, p); }; };
 
-    juce::Image track (juce::Image::ARGB, 12, 153, true);
+    const auto trackDrawer = [] (juce::Graphics& g, Rectangle<float> frame, float) { drawSliderTrack (g, frame); };
+    const auto buttonDrawer = [&typeface] (juce::Graphics& g, Rectangle<float> frame, float p)
+    { drawButton (g, frame, p > 0.5f, typeface); };
+
+    const struct
     {
-        juce::Graphics g (track);
-        drawSliderTrack (g, { 12.0f, 153.0f });
-    }
-
-    const auto button = drawStrip (
-        64, 33, 2, [&typeface] (juce::Graphics& g, Rectangle<float> frame, float p) { drawButton (g, frame, p > 0.5f, typeface); });
-
-    const std::pair<juce::Image, const char*> outputs[] {
-        { drawStrip (222, 222, 129, knobDrawer (bigKnob)), "Big-Knob-Filmstrip.png" },
-        { drawStrip (64, 64, 129, knobDrawer (smallKnob)), "Small-Knob-Filmstrip.png" },
-        { drawStrip (24, 166, 67, drawSliderThumb), "Slider-01-Filmstrip.png" },
-        { track, "Slide.png" },
-        { button, "Button-01-Filmstrip.png" },
+        const char* name;
+        int width, frameHeight, numFrames;
+        FrameDrawer draw;
+    } outputs[] {
+        { "Big-Knob-Filmstrip", 222, 222, 129, knobDrawer (bigKnob) },
+        { "Small-Knob-Filmstrip", 64, 64, 129, knobDrawer (smallKnob) },
+        { "Slider-01-Filmstrip", 24, 166, 67, drawSliderThumb },
+        { "Slide", 12, 153, 1, trackDrawer },
+        { "Button-01-Filmstrip", 64, 33, 2, buttonDrawer },
     };
 
-    for (const auto& [image, name] : outputs)
-        if (! writePng (image, folder.getChildFile (name)))
-            return 1;
+    // Each image at the panel's own size, and at twice that for screens that show the editor larger.
+    for (const auto& [suffix, scale] : { std::pair { "", 1 }, std::pair { "@2x", 2 } })
+        for (const auto& output : outputs)
+            if (! writePng (drawStrip (output.width, output.frameHeight, output.numFrames, output.draw, scale),
+                            folder.getChildFile (juce::String (output.name) + suffix + ".png")))
+                return 1;
 
     return 0;
 }

@@ -1,33 +1,64 @@
-// Renders the editor of a fresh processor to a PNG at 100 %, for the README and for reviews of the look.
+// Renders the editor of a fresh processor to a PNG, for the README and for reviews of the look: at
+// 100 % unless told otherwise, as a screen of that many pixels per pixel of the panel would show it
+// (a zoom, a host's or a desktop's scale: all look the same).
 //
-//   kestrel-snapshot OUTPUT.png
+//   kestrel-snapshot [--scale FACTOR] OUTPUT.png
 
 #include "editor/PluginEditor.h"
+#include "editor/ZoomSteps.h"
 
 #include <iostream>
 
-int main (int argc, char* argv[])
+namespace
 {
-    if (argc != 2)
+    // Up to twice the largest zoom on a desktop scaled twofold.
+    constexpr double maxScale = 4.0;
+
+    int usage()
     {
-        std::cerr << "usage: kestrel-snapshot OUTPUT.png\n";
+        std::cerr << "usage: kestrel-snapshot [--scale FACTOR] OUTPUT.png   (FACTOR above 0, up to 4; 2 for 200 %)\n";
         return 2;
     }
+}
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (argv[i]);
+
+    auto scale = 1.0;
+
+    if (args.size() == 3 && args[0] == "--scale")
+    {
+        const auto text = args[1].trim();
+        scale = text.getDoubleValue();
+
+        if (! text.containsOnly ("0123456789.") || scale <= 0.0 || scale > maxScale)
+            return usage();
+
+        args.removeRange (0, 2);
+    }
+
+    if (args.size() != 1 || args[0].startsWith ("-"))
+        return usage();
 
     juce::ScopedJuceInitialiser_GUI juce;
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     PT2399EffectDSMProcessor processor;
     juce::Image snapshot;
 
     {
+        // The panel at 100 %, whatever zoom this machine's user last chose; the scale does the rest.
+        processor.editorZoom.set (ZoomSteps::standard);
         PT2399EffectEditor editor (processor);
 
         // As the editor looks after its first timer tick.
-        if (auto* cpu = dynamic_cast<CpuLoadLabel*> (editor.findChildWithID ("cpu")))
+        if (auto* cpu = dynamic_cast<CpuLoadLabel*> (editor.findChildWithID ("panel")->findChildWithID ("cpu")))
             cpu->showLoad();
 
-        snapshot = editor.createComponentSnapshot (editor.getLocalBounds());
+        snapshot = editor.createComponentSnapshot (editor.getLocalBounds(), true, (float) scale);
     }
 
     file.deleteFile();

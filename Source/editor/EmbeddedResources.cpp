@@ -27,12 +27,22 @@ namespace EmbeddedResources
         return juce::ImageFileFormat::loadFrom (data, (size_t) sizeInBytes);
     }
 
+    namespace
+    {
+        FilmStripImages loadFilmStrip (const void* data, int size, const void* doubleResolutionData, int doubleResolutionSize)
+        {
+            return { loadImage (data, size), [=] { return loadImage (doubleResolutionData, doubleResolutionSize); } };
+        }
+    }
+
     FilmStrips loadFilmStrips()
     {
-        return { loadImage (BinaryData::BigKnobFilmstrip_png, BinaryData::BigKnobFilmstrip_pngSize),
-                 loadImage (BinaryData::SmallKnobFilmstrip_png, BinaryData::SmallKnobFilmstrip_pngSize),
-                 loadImage (BinaryData::Slider01Filmstrip_png, BinaryData::Slider01Filmstrip_pngSize),
-                 loadImage (BinaryData::Slide_png, BinaryData::Slide_pngSize),
-                 loadImage (BinaryData::Button01Filmstrip_png, BinaryData::Button01Filmstrip_pngSize) };
+        using namespace BinaryData;
+
+        return { loadFilmStrip (BigKnobFilmstrip_png, BigKnobFilmstrip_pngSize, BigKnobFilmstrip2x_png, BigKnobFilmstrip2x_pngSize),
+                 loadFilmStrip (SmallKnobFilmstrip_png, SmallKnobFilmstrip_pngSize, SmallKnobFilmstrip2x_png, SmallKnobFilmstrip2x_pngSize),
+                 loadFilmStrip (Slider01Filmstrip_png, Slider01Filmstrip_pngSize, Slider01Filmstrip2x_png, Slider01Filmstrip2x_pngSize),
+                 loadFilmStrip (Slide_png, Slide_pngSize, Slide2x_png, Slide2x_pngSize),
+                 loadFilmStrip (Button01Filmstrip_png, Button01Filmstrip_pngSize, Button01Filmstrip2x_png, Button01Filmstrip2x_pngSize) };
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilmStrip.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /** The images and the typeface compiled into the program. */
@@ -13,10 +15,17 @@ namespace EmbeddedResources
     /** Decodes an embedded image; a null image when there is no data or it does not decode. */
     juce::Image loadImage (const void* data, int sizeInBytes);
 
-    /** The decoded film strips, in the order of the resource set. */
+    /** A decoded film strip, and the decoder of the same strip drawn at twice the resolution. */
+    struct FilmStripImages
+    {
+        juce::Image image;
+        FilmStrip::Loader doubleResolution;
+    };
+
+    /** The film strips, in the order of the resource set. */
     struct FilmStrips
     {
-        juce::Image bigKnob, smallKnob, sliderThumb, sliderTrack, button;
+        FilmStripImages bigKnob, smallKnob, sliderThumb, sliderTrack, button;
     };
 
     FilmStrips loadFilmStrips();

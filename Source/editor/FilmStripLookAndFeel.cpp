@@ -3,9 +3,10 @@
 #include "EditorColours.h"
 #include "processor/Parameters.h"
 
-void FilmStripLookAndFeel::setFilmStrip (const juce::Image& strip)
+void FilmStripLookAndFeel::setFilmStrip (const juce::Image& strip, FilmStrip::Loader doubleResolution)
 {
     filmStrip = FilmStrip::ofSquareFrames (strip);
+    filmStrip.setDoubleResolution (std::move (doubleResolution));
 }
 
 void FilmStripLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,

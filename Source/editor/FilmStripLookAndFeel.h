@@ -9,7 +9,8 @@
 class FilmStripLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    void setFilmStrip (const juce::Image& strip);
+    /** The strip, and optionally its decoder at twice the resolution (FilmStrip). */
+    void setFilmStrip (const juce::Image& strip, FilmStrip::Loader doubleResolution = {});
     const FilmStrip& getFilmStrip() const noexcept { return filmStrip; }
 
     void setDrawsRangeArc (bool shouldDraw) noexcept { drawRangeArc = shouldDraw; }

@@ -1,9 +1,12 @@
 #include "FilmStripSliderLookAndFeel.h"
 
-void FilmStripSliderLookAndFeel::setFilmStrip (const juce::Image& strip, const juce::Image& track)
+void FilmStripSliderLookAndFeel::setFilmStrip (const juce::Image& strip, const juce::Image& trackImage,
+                                               FilmStrip::Loader stripAtDoubleResolution, FilmStrip::Loader trackAtDoubleResolution)
 {
     filmStrip = FilmStrip (strip, thumbFrames);
-    trackImage = track;
+    filmStrip.setDoubleResolution (std::move (stripAtDoubleResolution));
+    track = FilmStrip (trackImage, 1);
+    track.setDoubleResolution (std::move (trackAtDoubleResolution));
 }
 
 void FilmStripSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -19,11 +22,11 @@ void FilmStripSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int
     }
 
     // The track at its own size, neither clipped nor scaled.
-    if (trackImage.isValid())
+    if (track.isUsable())
     {
-        const auto tw = trackImage.getWidth();
-        const auto th = trackImage.getHeight();
-        g.drawImage (trackImage, x + (width - tw) / 2, y + (height - th) / 2, tw, th, 0, 0, tw, th);
+        const auto tw = track.getFrameWidth();
+        const auto th = track.getFrameHeight();
+        track.drawFrame (g, 0, { x + (width - tw) / 2, y + (height - th) / 2, tw, th });
     }
 
     // The strip alone shows the position, so the framework's thumb coordinates go unused.

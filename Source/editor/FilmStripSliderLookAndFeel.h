@@ -10,14 +10,17 @@ class FilmStripSliderLookAndFeel : public juce::LookAndFeel_V4
 public:
     static constexpr int thumbFrames = 67;
 
-    void setFilmStrip (const juce::Image& strip, const juce::Image& track);
+    /** The thumb strip and the track, and optionally their decoders at twice the resolution (FilmStrip). */
+    void setFilmStrip (const juce::Image& strip, const juce::Image& track, FilmStrip::Loader stripAtDoubleResolution = {},
+                       FilmStrip::Loader trackAtDoubleResolution = {});
     const FilmStrip& getFilmStrip() const noexcept { return filmStrip; }
-    const juce::Image& getTrackImage() const noexcept { return trackImage; }
+    /** The track, a strip of one frame. */
+    const FilmStrip& getTrack() const noexcept { return track; }
 
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos, float maxSliderPos,
                            juce::Slider::SliderStyle, juce::Slider&) override;
 
 private:
     FilmStrip filmStrip;
-    juce::Image trackImage;
+    FilmStrip track;
 };

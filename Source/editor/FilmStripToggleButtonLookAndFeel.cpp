@@ -1,8 +1,9 @@
 #include "FilmStripToggleButtonLookAndFeel.h"
 
-void FilmStripToggleButtonLookAndFeel::setFilmStrip (const juce::Image& strip)
+void FilmStripToggleButtonLookAndFeel::setFilmStrip (const juce::Image& strip, FilmStrip::Loader doubleResolution)
 {
     filmStrip = FilmStrip (strip, 2);
+    filmStrip.setDoubleResolution (std::move (doubleResolution));
 }
 
 void FilmStripToggleButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,

@@ -2,6 +2,9 @@
 
 #include "EditorColours.h"
 #include "EmbeddedResources.h"
+#include "ZoomSteps.h"
+
+#include <cmath>
 
 namespace
 {
@@ -47,15 +50,19 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
         tooltip.setTypeface (uiFontLookAndFeel.getTypeface());
     }
 
-    addChildComponent (tooltip);
+    panel.setComponentID ("panel");
+    panel.setSize (editorWidth, editorHeight);
+    addAndMakeVisible (panel);
+    panel.addChildComponent (tooltip);
 
     {
         const auto strips = EmbeddedResources::loadFilmStrips();
-        bigKnobLookAndFeel.setFilmStrip (strips.bigKnob);
-        smallKnobLookAndFeel.setFilmStrip (strips.smallKnob);
+        bigKnobLookAndFeel.setFilmStrip (strips.bigKnob.image, strips.bigKnob.doubleResolution);
+        smallKnobLookAndFeel.setFilmStrip (strips.smallKnob.image, strips.smallKnob.doubleResolution);
         smallKnobLookAndFeel.setDrawsRangeArc (true);
-        sliderLookAndFeel.setFilmStrip (strips.sliderThumb, strips.sliderTrack);
-        toggleLookAndFeel.setFilmStrip (strips.button);
+        sliderLookAndFeel.setFilmStrip (strips.sliderThumb.image, strips.sliderTrack.image, strips.sliderThumb.doubleResolution,
+                                        strips.sliderTrack.doubleResolution);
+        toggleLookAndFeel.setFilmStrip (strips.button.image, strips.button.doubleResolution);
     }
 
     addParameterControls();
@@ -68,7 +75,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     oversampleBox.setColour (juce::ComboBox::textColourId, juce::Colours::black);
     oversampleBox.setColour (juce::ComboBox::arrowColourId, juce::Colours::black);
     oversampleBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::black);
-    addAndMakeVisible (oversampleBox);
+    panel.addAndMakeVisible (oversampleBox);
     tooltip.registerTooltip (oversampleBox, "Oversampling factor. Higher settings reduce noise in DSM, classic PT2399 is 16x.");
     oversampleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (p.parameters, ParameterIDs::oversample,
                                                                                                      oversampleBox);
@@ -77,23 +84,38 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     boostButton.setLookAndFeel (&toggleLookAndFeel);
     boostButton.setClickingTogglesState (true);
     boostButton.setToggleState (false, juce::dontSendNotification);
-    addAndMakeVisible (boostButton);
+    panel.addAndMakeVisible (boostButton);
     tooltip.registerTooltip (boostButton, "Activates boost mode, for extra feedback");
     boostAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (p.parameters, ParameterIDs::boostActivated,
                                                                                               boostButton);
 
     cpuLabel.setFont (uiFontLookAndFeel.fontOfHeight (12.0f));
-    addAndMakeVisible (cpuLabel);
+    panel.addAndMakeVisible (cpuLabel);
     tooltip.registerTooltip (cpuLabel, "Current plugin CPU load.");
 
-    addAndMakeVisible (presets);
-    addAndMakeVisible (dotDisplay);
+    panel.addAndMakeVisible (presets);
+    panel.addAndMakeVisible (dotDisplay);
 
-    setSize (editorWidth, editorHeight);
+    zoomSelector.setFont (uiFontLookAndFeel.fontOfHeight (12.0f));
+    zoomSelector.onChoice = [this] (int percent) { chooseZoom (percent); };
+    panel.addAndMakeVisible (zoomSelector);
+    tooltip.registerTooltip (zoomSelector,
+                             "Zoom of the editor, 100 to 200%. Click to choose; Ctrl + and Ctrl - step it, Ctrl 0 goes back to 100%.");
+
+    layOutPanel();
+
+    // A new instance opens at the zoom last chosen on this machine, one from a session at its own.
+    if (audioProcessor.editorZoom.get() == EditorZoom::unset)
+        audioProcessor.editorZoom.set (zoomPreference.load());
+
+    audioProcessor.editorZoom.editorOpened();
+    showZoom();
 }
 
 PT2399EffectEditor::~PT2399EffectEditor()
 {
+    audioProcessor.editorZoom.editorClosed();
+
     // The look-and-feels are members that go after the controls, but the editor uses one itself.
     boostButton.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
@@ -110,7 +132,7 @@ void PT2399EffectEditor::addParameterControls()
         auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, row.parameterID, row.displayName, row.kind, drawing,
                                                            uiFontLookAndFeel);
         tooltip.registerTooltip (control->getSlider(), row.tooltip);
-        control->addTo (*this);
+        control->addTo (panel);
         parameterControls.push_back (std::move (control));
     }
 }
@@ -125,14 +147,34 @@ ParameterControl* PT2399EffectEditor::findControl (const juce::String& parameter
 }
 
 //==============================================================================
+void PT2399EffectEditor::showZoom()
+{
+    const auto percent = audioProcessor.editorZoom.get();
+    const auto factor = ZoomSteps::factor (percent);
+
+    zoomSelector.showZoom (percent);
+    panel.setTransform (juce::AffineTransform::scale (factor));
+
+    // Rounded up, so that no row of the panel is cut off; the editor's background fills the rest.
+    setSize ((int) std::ceil ((float) editorWidth * factor), (int) std::ceil ((float) editorHeight * factor));
+}
+
+void PT2399EffectEditor::chooseZoom (int percent)
+{
+    audioProcessor.editorZoom.set (percent);
+    zoomPreference.save (percent);
+    showZoom();
+}
+
+//==============================================================================
 void PT2399EffectEditor::paint (juce::Graphics& g)
 {
     g.fillAll (EditorColours::panel);
 }
 
-void PT2399EffectEditor::resized()
+void PT2399EffectEditor::layOutPanel()
 {
-    const auto bounds = getLocalBounds();
+    const auto bounds = panel.getLocalBounds();
     const juce::Rectangle<int> area (bounds.getX() + 20, bounds.getY() + 20, juce::jmax (0, bounds.getWidth() - 40),
                                      juce::jmin (280, juce::jmax (0, bounds.getHeight() - 24)));
 
@@ -155,6 +197,7 @@ void PT2399EffectEditor::resized()
     const auto px = presets.getX();
     oversampleBox.setBounds (px, rowY, 74, 22);
     cpuLabel.setBounds (px + 80, rowY, 62, 22);
+    zoomSelector.setBounds (cpuLabel.getRight() + 6, rowY, 90, 22);
     boostButton.setBounds (px + 11, oversampleBox.getBottom() + 6, 52, 27);
 
     const auto headerHeight = juce::jmin (area.getHeight(), juce::jmax (56, scopeBottom - area.getY() + 8));

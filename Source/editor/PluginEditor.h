@@ -9,6 +9,8 @@
 #include "ParameterControl.h"
 #include "PresetSelector.h"
 #include "UIFontLookAndFeel.h"
+#include "ZoomPreference.h"
+#include "ZoomSelector.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,9 +21,18 @@
 
 //==============================================================================
 /** KESTREL's editor: nine parameter controls drawn from film strips, the oversampling box, the boost
-    switch, the factory presets, the CPU label, a dot display of the recent output level and its own
-    tooltips, on a fixed 678 x 340 panel. Its parts carry component IDs (the parameter IDs for the
-    sliders) by which hosts' accessibility tools and the tests find them.
+    switch, the factory presets, the CPU label, a dot display of the recent output level, the zoom
+    control and its own tooltips, on a 678 x 340 panel. Its parts carry component IDs (the parameter
+    IDs for the sliders) by which hosts' accessibility tools and the tests find them.
+
+    Zoom. The panel keeps its 678 x 340 layout at every zoom; a scale transform shows it 100 to 200 %
+    as large, and the editor takes the scaled size, so that the window follows. Text and vector
+    drawing are then rendered at the scaled size, and the film strips come from their double-
+    resolution images. A host's scale factor (setScaleFactor) stays the framework's transform of
+    the editor itself, and a desktop scale that of the window: both multiply with the zoom, and
+    neither changes the editor's size, which only the user's choice of zoom does. The zoom is the
+    processor's (EditorZoom), so that a session reopens at it; a new instance opens at the zoom last
+    chosen on the machine (ZoomPreference).
 */
 class PT2399EffectEditor : public juce::AudioProcessorEditor
 {
@@ -33,6 +44,7 @@ public:
     using UIFontLookAndFeel = ::UIFontLookAndFeel;
     using CustomTooltipComponent = ::CustomTooltipComponent;
 
+    // The panel at 100 %.
     static constexpr int editorWidth = 678;
     static constexpr int editorHeight = 340;
 
@@ -40,13 +52,19 @@ public:
     ~PT2399EffectEditor() override;
 
     void paint (juce::Graphics&) override;
-    void resized() override;
 
 private:
     void addParameterControls();
+    void layOutPanel();
     ParameterControl* findControl (const juce::String& parameterID) const;
 
+    /** Shows the panel at the processor's zoom. */
+    void showZoom();
+    /** The user chose a zoom: it becomes the instance's and the machine's. */
+    void chooseZoom (int percent);
+
     PT2399EffectDSMProcessor& audioProcessor;
+    ZoomPreference zoomPreference;
 
     // Look-and-feels and the tooltip first, so that they outlive the controls that use them.
     UIFontLookAndFeel uiFontLookAndFeel;
@@ -54,6 +72,9 @@ private:
     FilmStripLookAndFeel smallKnobLookAndFeel;
     FilmStripSliderLookAndFeel sliderLookAndFeel;
     FilmStripToggleButtonLookAndFeel toggleLookAndFeel;
+
+    // Holds every part below; the zoom scales it.
+    juce::Component panel;
     CustomTooltipComponent tooltip;
 
     std::vector<std::unique_ptr<ParameterControl>> parameterControls;
@@ -64,6 +85,7 @@ private:
     PresetSelector presets;
     CpuLoadLabel cpuLabel;
     DotDisplay dotDisplay;
+    ZoomSelector zoomSelector;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PT2399EffectEditor)
 };

@@ -295,7 +295,10 @@ bool PT2399EffectDSMProcessor::isBusesLayoutSupported (const BusesLayout& layout
 void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (auto xml = parameters.copyState().createXml())
+    {
+        editorZoom.writeTo (*xml);
         copyXmlToBinary (*xml, destData);
+    }
 }
 
 std::unique_ptr<juce::XmlElement> PT2399EffectDSMProcessor::readState (const void* data, int sizeInBytes)
@@ -318,6 +321,9 @@ void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeIn
 
     if (xml == nullptr)
         return;
+
+    // The zoom is no parameter: it stays out of the parameter tree.
+    editorZoom.takeFrom (*xml);
 
     // Each value is read here and written back as a plain number, for the framework's parser,
     // which overflows on long exponents. One that is no finite number would reach its parameter

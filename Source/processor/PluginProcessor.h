@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorZoom.h"
 #include "LoadMeter.h"
 #include "ParameterReader.h"
 #include "Parameters.h"
@@ -84,6 +85,9 @@ public:
 
     /** Smoothed processing load in percent, folded in by the audio thread. */
     LoadMeter cpuLoad;
+
+    /** The zoom of this instance's editor, kept with the state; the audio never reads it. */
+    EditorZoom editorZoom;
 
 private:
     /** One block's parameter values, each read once. */

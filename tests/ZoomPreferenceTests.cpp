@@ -1,0 +1,102 @@
+#include "editor/ZoomPreference.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+    /** A folder of its own for each test, removed afterwards. */
+    class ZoomPreferenceTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+        void TearDown() override { folder.deleteRecursively(); }
+
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kestrel-zoom", {});
+        const juce::File file = folder.getChildFile ("KESTREL").getChildFile ("preferences.xml");
+    };
+}
+
+TEST_F (ZoomPreferenceTest, RoundTripsEveryZoomInAFolderItMakes)
+{
+    const ZoomPreference preference (file);
+    EXPECT_EQ (preference.load(), 100);
+
+    for (const auto percent : { 125, 200, 100, 175, 150 })
+    {
+        ASSERT_TRUE (preference.save (percent));
+        EXPECT_EQ (ZoomPreference (file).load(), percent);
+    }
+
+    // Moved into place whole: nothing else is left beside it.
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (ZoomPreferenceTest, ReadsADamagedFileAsNoZoomAndReplacesIt)
+{
+    const char* damaged[] {
+        "",
+        "not xml at all",
+        "<KESTREL_PREFERENCES zoom=\"1",
+        "<KESTREL_PREFERENCES zoom=\"137\"/>",
+        "<KESTREL_PREFERENCES zoom=\"abc\"/>",
+        "<KESTREL_PREFERENCES zoom=\"-150\"/>",
+        "<KESTREL_PREFERENCES/>",
+        "<SOMETHING_ELSE zoom=\"150\"/>",
+        "\x89PNG\r\n\x1a\n\x00\x00",
+    };
+
+    for (const auto* content : damaged)
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (content));
+        EXPECT_EQ (ZoomPreference (file).load(), 100) << content;
+
+        EXPECT_TRUE (ZoomPreference (file).save (175)) << content;
+        EXPECT_EQ (ZoomPreference (file).load(), 175) << content;
+    }
+}
+
+TEST_F (ZoomPreferenceTest, KeepsWhateverElseTheFileHolds)
+{
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText ("<KESTREL_PREFERENCES zoom=\"125\" theme=\"dark\"><recent name=\"a\"/></KESTREL_PREFERENCES>"));
+
+    ASSERT_TRUE (ZoomPreference (file).save (200));
+
+    const auto root = juce::parseXML (file);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getIntAttribute ("zoom"), 200);
+    EXPECT_EQ (root->getStringAttribute ("theme"), "dark");
+    EXPECT_NE (root->getChildByName ("recent"), nullptr);
+}
+
+TEST_F (ZoomPreferenceTest, ReportsAFileItCannotWrite)
+{
+    // Where the folder should be there is a file.
+    ASSERT_TRUE (file.getParentDirectory().replaceWithText ("in the way"));
+
+    const ZoomPreference preference (file);
+    EXPECT_FALSE (preference.save (150));
+    EXPECT_EQ (preference.load(), 100);
+}
+
+TEST (ZoomPreferenceLocation, FollowsTheXdgConfigurationFolder)
+{
+    const auto* previous = std::getenv ("XDG_CONFIG_HOME");
+    const juce::String kept (previous != nullptr ? previous : "");
+
+    setenv ("XDG_CONFIG_HOME", "/some/where", 1);
+    EXPECT_EQ (ZoomPreference::defaultFile().getFullPathName(), "/some/where/KESTREL/preferences.xml");
+
+    // Unset, or not an absolute path, it is ~/.config.
+    const auto fallback = juce::File ("~/.config/KESTREL/preferences.xml").getFullPathName();
+    setenv ("XDG_CONFIG_HOME", "relative/path", 1);
+    EXPECT_EQ (ZoomPreference::defaultFile().getFullPathName(), fallback);
+    unsetenv ("XDG_CONFIG_HOME");
+    EXPECT_EQ (ZoomPreference::defaultFile().getFullPathName(), fallback);
+
+    if (previous != nullptr)
+        setenv ("XDG_CONFIG_HOME", kept.toRawUTF8(), 1);
+}
