@@ -316,6 +316,7 @@ TEST (Utf8Text, TellsWellFormedTextFromTheRest)
 
     for (const auto& c : cases)
         EXPECT_EQ (Utf8Text::isValid (c.text, c.length), c.valid) << juce::String::toHexString (c.text, (int) c.length);
+}
 
 TEST (ProcessorState, KeepsTheEditorZoomBesideTheParameters)
 {
