@@ -37,6 +37,13 @@ extern "C" void* __wrap_realloc (void* p, size_t size)
     return __real_realloc (p, size);
 }
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KESTREL_RUNTIME_OWNS_NEW 1
+#endif
+#endif
+
+#ifndef KESTREL_RUNTIME_OWNS_NEW
 void* operator new (size_t size)
 {
     note();
@@ -65,9 +72,19 @@ void operator delete[] (void* p, size_t) noexcept
 {
     std::free (p);
 }
+#endif
 
 namespace AllocationCounter
 {
+    bool countsEveryAllocation() noexcept
+    {
+#ifdef KESTREL_RUNTIME_OWNS_NEW
+        return false;
+#else
+        return true;
+#endif
+    }
+
     ScopedCount::ScopedCount() : before (count)
     {
         counting = true;

@@ -31,6 +31,9 @@ namespace
 
 TEST (RealtimeSafety, CountsAllocationsAtAll)
 {
+    if (! AllocationCounter::countsEveryAllocation())
+        GTEST_SKIP() << "this build's runtime keeps operator new to itself";
+
     // Kept out of the optimiser's reach, which may drop an allocation nobody uses.
     AllocationCounter::ScopedCount counter;
     std::vector<int> numbers (100);
@@ -42,6 +45,9 @@ TEST (RealtimeSafety, CountsAllocationsAtAll)
 
 TEST (RealtimeSafety, ProcessBlockAllocatesOnlyForANewOversampling)
 {
+    if (! AllocationCounter::countsEveryAllocation())
+        GTEST_SKIP() << "this build's runtime keeps operator new to itself";
+
     PT2399EffectDSMProcessor processor;
     processor.prepareToPlay (rate, blockSize);
 
