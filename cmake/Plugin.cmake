@@ -22,6 +22,7 @@ juce_add_plugin(KESTREL
 
 target_sources(KESTREL PRIVATE
     Source/engine/DitherNoise.cpp
+    Source/engine/VectorPath.cpp
     Source/engine/PT2399DSMChannel.cpp
     Source/processor/FactoryPresets.cpp
     Source/processor/LoadMeter.cpp

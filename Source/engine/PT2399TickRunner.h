@@ -4,6 +4,8 @@
 
 #include "EngineLanes.h"
 #include "PT2399DSMChannel.h"
+#include "PT2399TickChains.h"
+#include "VectorPath.h"
 
 #include <algorithm>
 #include <array>
@@ -26,44 +28,34 @@ namespace TickLoop
     }
 
     /** Where each tick of a sample falls between the previous driven value (0) and the current
-        one (1): 1 - phase / ratio in double, narrowed to float, written twice (once per engine
-        lane).
+        one (1): 1 - phase / ratio in double, narrowed to float, one per tick.
 
         A division per tick is slow. Consecutive weights differ by 1 / ratio, so an estimate walks
         along in steps of the reciprocal, and is checked: the float is certain when both ends of a
-        margin far beyond the estimate's error (a hundred double ulps at most) narrow to the same
-        float. Otherwise the chunk is divided after all. */
-    inline void computeWeights (float* weights, double phase, double ratio, int count) noexcept
+        margin far beyond the estimate's error (a few hundred double ulps at most) narrow to the
+        same float. Otherwise the chunk is divided after all. A certain float lies in [0, 1], as the
+        exact weight does, so only the divided one needs the model's clamp. */
+    [[gnu::always_inline]] inline void computeWeights (float* weights, double phase, double ratio, int count) noexcept
     {
         constexpr double margin = 0x1.0p-42;
         const auto inverse = 1.0 / ratio;
-        auto first = 1.0 - (phase - TwoDoubles { 1.0, 2.0 }) * inverse;
-        auto second = 1.0 - (phase - TwoDoubles { 3.0, 4.0 }) * inverse;
+        auto estimate = 1.0 - (phase - FourDoubles { 1.0, 2.0, 3.0, 4.0 }) * inverse;
         const auto stride = 4.0 * inverse;
         LaneMasks uncertain {};
 
         // Four ticks at a time; the weights array has room for the padding past the end.
-        for (int j = 0; j < count; j += 4, first += stride, second += stride)
+        for (int j = 0; j < count; j += 4, estimate += stride)
         {
-            const Lanes below = __builtin_shufflevector (__builtin_convertvector(first - margin, TwoFloats),
-                                                         __builtin_convertvector(second - margin, TwoFloats), 0, 1, 2, 3);
-            const Lanes above = __builtin_shufflevector (__builtin_convertvector(first + margin, TwoFloats),
-                                                         __builtin_convertvector(second + margin, TwoFloats), 0, 1, 2, 3);
+            const auto below = __builtin_convertvector(estimate - margin, Lanes);
+            const auto above = __builtin_convertvector(estimate + margin, Lanes);
             uncertain |= (LaneMasks) below != (LaneMasks) above;
-
-            auto weight = below < 0.0f ? 0.0f : below;
-            weight = weight > 1.0f ? 1.0f : weight;
-            store (weights + 2 * j, __builtin_shufflevector (weight, weight, 0, 0, 1, 1));
-            store (weights + 2 * j + 4, __builtin_shufflevector (weight, weight, 2, 2, 3, 3));
+            store (weights + j, below);
         }
 
         if (uncertain[0] != 0 || uncertain[1] != 0 || uncertain[2] != 0 || uncertain[3] != 0)
         {
             for (int j = 0; j < count; ++j)
-            {
-                const auto weight = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));
-                weights[2 * j] = weights[2 * j + 1] = weight;
-            }
+                weights[j] = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));
         }
     }
 
@@ -73,16 +65,15 @@ namespace TickLoop
     template <size_t numEngines> struct TickRunner
     {
         using Engines = std::array<PT2399DSMChannel*, numEngines>;
+        using Values = std::array<float, numEngines>;
 
         /** Returns each engine's demodulated value for the sample. */
-        static std::array<float, numEngines> run (const Engines& engines, const std::array<float, numEngines>& driven)
+        static Values run (const Engines& engines, const Values& driven)
         {
-            auto& lead = *engines[0];
-            std::array<float, numEngines> demodulated;
-
-            if (lead.clockPhase < 1.0)
+            if (engines[0]->clockPhase < 1.0)
             {
                 // No clock edge in this sample: the demodulator holds.
+                Values demodulated;
                 for (size_t e = 0; e < numEngines; ++e)
                 {
                     engines[e]->lastDriven = driven[e];
@@ -92,22 +83,42 @@ namespace TickLoop
                 return demodulated;
             }
 
+            return VectorPath::active() == VectorPath::avx2 ? runWide (engines, driven) : runBaseline (engines, driven);
+        }
+
+    private:
+        // The same code twice: the compiler builds each copy for its own instruction set.
+        static Values runBaseline (const Engines& engines, const Values& driven) { return runTicks (engines, driven); }
+        [[gnu::target ("avx2")]] static Values runWide (const Engines& engines, const Values& driven) { return runTicks (engines, driven); }
+
+        [[gnu::always_inline]] static Values runTicks (const Engines& engines, const Values& driven)
+        {
+            auto& lead = *engines[0];
             const auto ratio = lead.clockHz / lead.sampleRate;
             const auto startPhase = lead.clockPhase;
             const auto ticks = (int) startPhase;
 
-            Chains chains (engines);
+            EngineChains chains (engines, driven);
 
             for (int done = 0; done < ticks; done += maxTicksPerChunk)
             {
                 const auto count = std::min (maxTicksPerChunk, ticks - done);
-                Chunk chunk;
-                chunk.prepare (engines, driven, startPhase - (double) done, ratio, count);
-                chains.run (engines, chunk, count);
+
+                alignas (16) std::array<float, maxTicksPerChunk + 4> weights;
+                computeWeights (weights.data(), startPhase - (double) done, ratio, count);
+
+                // Engines that run in step draw the same dither: work it out once.
+                alignas (16) std::array<float, maxTicksPerChunk> noise;
+                lead.dither.take (noise.data(), count);
+                for (size_t e = 1; e < numEngines; ++e)
+                    engines[e]->dither.follow (lead.dither);
+
+                chains.run (engines, weights.data(), noise.data(), count);
             }
 
             chains.writeBack (engines);
 
+            Values demodulated;
             for (size_t e = 0; e < numEngines; ++e)
             {
                 auto& engine = *engines[e];
@@ -119,66 +130,28 @@ namespace TickLoop
             return demodulated;
         }
 
-    private:
-        /** What the ticks of a chunk feed into the first integrator, for either previous decision,
-            worked out before any decision is known. Laid out as the register lanes want it: tick j of
-            engine e at 2j + e (a single engine fills both lanes). */
-        struct Chunk
+        /** The chains of the engines, with what their ticks in this sample share: the line from
+            the previous driven value to the current one, and the gains. Lanes 0-1 hold engines 0
+            and 1 (a single engine fills both), and so do lanes 2-3. */
+        struct EngineChains : TickChains
         {
-            alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> ifLow;    // previous bit 0: feedback -0.7
-            alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> ifHigh;   // previous bit 1: feedback +0.7
+            Lanes lineStart {}, lineStep {}, gain {}, integratorGain {};
 
-            void prepare (const Engines& engines, const std::array<float, numEngines>& driven, double phase, double ratio, int count)
+            EngineChains (const Engines& engines, const Values& driven)
             {
-                // Two ticks at a time, each weight and dither value twice: once per engine lane.
-                alignas (16) std::array<float, 2 * maxTicksPerChunk + 8> weights;
-                computeWeights (weights.data(), phase, ratio, count);
-
-                // Engines that run in step draw the same dither: work it out once.
-                alignas (16) std::array<float, maxTicksPerChunk + 2> noise;
-                engines[0]->dither.take (noise.data(), count);
-                noise[(size_t) count] = 0.0f;   // the idle half of the last pair
-                for (size_t e = 1; e < numEngines; ++e)
-                    engines[e]->dither.follow (engines[0]->dither);
-
-                Lanes lineStart, lineStep, gain, integratorGain;
                 for (int lane = 0; lane < 4; ++lane)
                 {
                     const auto e = (size_t) lane % numEngines;
                     const auto& engine = *engines[e];
+                    integrator1[lane] = engine.integrator1;
+                    integrator2[lane] = engine.integrator2;
+                    decision[lane] = engine.lastBit != 0 ? 0.0f : -1.0f;
+                    demod[lane] = engine.demodState;
+                    demodCoefficient[lane] = engine.demodCoefficient;
                     lineStart[lane] = engine.lastDriven;
                     lineStep[lane] = driven[e] - engine.lastDriven;
                     gain[lane] = engine.modulatorGain;
                     integratorGain[lane] = engine.integratorGain;
-                }
-
-                for (int j = 0; j < count; j += 2)
-                {
-                    const auto weight = load (weights.data() + 2 * j);
-                    const Lanes dither { noise[(size_t) j], noise[(size_t) j], noise[(size_t) j + 1], noise[(size_t) j + 1] };
-                    const auto in = (lineStep * weight + lineStart) * gain;
-                    store (ifLow.data() + 2 * j, (dither + (in + comparatorLevel)) * integratorInputScale * integratorGain);
-                    store (ifHigh.data() + 2 * j, (dither + (in - comparatorLevel)) * integratorInputScale * integratorGain);
-                }
-            }
-        };
-
-        /** The loop-carried state of the engines: integrators, last decision, demodulator and its sum. */
-        struct Chains
-        {
-            Lanes integrator1 {}, integrator2 {}, demod {}, sum {}, demodCoefficient {};
-            LaneMasks high {};
-
-            explicit Chains (const Engines& engines)
-            {
-                for (int lane = 0; lane < 2; ++lane)
-                {
-                    const auto& engine = *engines[(size_t) lane % numEngines];
-                    integrator1[lane] = engine.integrator1;
-                    integrator2[lane] = engine.integrator2;
-                    demod[lane] = engine.demodState;
-                    demodCoefficient[lane] = engine.demodCoefficient;
-                    high[lane] = engine.lastBit != 0 ? -1 : 0;
                 }
             }
 
@@ -190,11 +163,11 @@ namespace TickLoop
                     engine.integrator1 = integrator1[(int) e];
                     engine.integrator2 = integrator2[(int) e];
                     engine.demodState = demod[(int) e];
-                    engine.lastBit = high[(int) e] != 0 ? 1 : 0;
+                    engine.lastBit = decision[(int) e] >= 0.0f ? 1 : 0;
                 }
             }
 
-            void run (const Engines& engines, const Chunk& chunk, int count)
+            [[gnu::always_inline]] void run (const Engines& engines, const float* weights, const float* noise, int count)
             {
                 auto& lead = *engines[0];
                 const auto length = lead.delayLengthBits;
@@ -212,7 +185,7 @@ namespace TickLoop
                     for (int lane = 0; lane < 2; ++lane)
                         oldBits[lane] = engines[(size_t) lane % numEngines]->delayMemory[wordIndex] >> offset;
 
-                    const auto newBits = runStretch (chunk, done, stretch, oldBits);
+                    const auto newBits = runStretch (weights + done, noise + done, stretch, oldBits);
 
                     const auto mask = (stretch == 32 ? ~0u : ((1u << stretch) - 1u)) << offset;
                     for (size_t e = 0; e < numEngines; ++e)
@@ -227,34 +200,26 @@ namespace TickLoop
                 }
             }
 
-            LaneWords runStretch (const Chunk& chunk, int first, int stretch, LaneWords oldBits)
+            [[gnu::always_inline]] LaneWords runStretch (const float* weights, const float* noise, int stretch, LaneWords oldBits)
             {
-                const auto* low = chunk.ifLow.data() + 2 * first;
-                const auto* highInput = chunk.ifHigh.data() + 2 * first;
+                // The model's in × gain - f, with f = -0.7 after a decision of 0 and +0.7 after a 1:
+                // subtracting -0.7 is adding 0.7, exactly, so one addition gives both outcomes.
+                const Lanes feedbackLevels { comparatorLevel, comparatorLevel, -comparatorLevel, -comparatorLevel };
                 LaneWords newBits {};
 
                 for (int t = 0; t < stretch; ++t)
                 {
-                    const auto fromLow = loadPair (low + 2 * t);
-                    const auto fromHigh = loadPair (highInput + 2 * t);
-
-                    // Both outcomes of the previous decision, then the one that happened.
-                    const auto i1Low = (fromLow + integrator1) * firstIntegratorLeak;
-                    const auto i1High = (fromHigh + integrator1) * firstIntegratorLeak;
-                    const auto i2Low = (i1Low * secondIntegratorGain + integrator2) * secondIntegratorLeak;
-                    const auto i2High = (i1High * secondIntegratorGain + integrator2) * secondIntegratorLeak;
-                    integrator1 = select (high, i1High, i1Low);
-                    integrator2 = select (high, i2High, i2Low);
-                    high = integrator2 >= 0.0f;
-
-                    // New bits enter at the top and move down, so after the stretch they sit in tick order.
-                    newBits = (newBits >> 1u) | ((LaneWords) high & signBit);
+                    const auto in = (lineStep * weights[t] + lineStart) * gain;
+                    const auto input = (noise[t] + (in + feedbackLevels)) * integratorInputScale * integratorGain;
 
                     // The bit written a line length ago comes out to the demodulator as +0.7 or -0.7.
                     const auto level = (Lanes) ((oldBits << 31u) ^ minusLevelBits);
                     oldBits >>= 1u;
-                    demod = (level - demod) * demodCoefficient + demod;
-                    sum += demod;
+
+                    step (input, level);
+
+                    // New bits enter at the top and move down, so after the stretch they sit in tick order.
+                    newBits = (newBits >> 1u) | ((LaneWords) (integrator2 >= 0.0f) & signBit);
                 }
 
                 return newBits >> (uint32_t) (32 - stretch);
