@@ -151,7 +151,8 @@ namespace
             asm("" : "+x"(input), "+x"(level));   // opaque to the compiler, as they are in the engine
         }
 
-        return chains.sum[0] + chains.sum[1];
+        // Depends on every chain, so that none of them is left out.
+        return chains.sum[0] + chains.sum[1] + chains.integrator1[0] + chains.integrator1[1];
     }
 
     // Built for both instruction sets, like the tick loop; the benchmark runs the one the engine runs.

@@ -96,7 +96,9 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
         GTEST_SKIP() << "this processor cannot run the vector path";
 
     constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
+    // Blocks of many lengths, down to a single sample: the engine carries its state from block to
+    // block, and within a block in registers.
+    constexpr size_t blockSizes[] { 512, 1, 37, 480, 2, 64, 1023 };
 
     // The second channel hears the first backwards, so the two differ throughout.
     const std::array<std::vector<float>, 2> input { TestHelpers::variedSignal (3 * (int) rate, rate),
@@ -128,9 +130,9 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
         const auto length = pass == 0 ? input[0].size() : input[0].size() / 6;
         std::array<std::vector<float>, 2> output { input[0], input[1] };
 
-        for (size_t start = 0, block = 0; start < length; start += blockSize, ++block)
+        for (size_t start = 0, block = 0, count = 0; start < length; start += count, ++block)
         {
-            const auto count = std::min ((size_t) blockSize, length - start);
+            count = std::min (blockSizes[block % std::size (blockSizes)], length - start);
 
             for (int c = 0; c < numChannels; ++c)
             {

@@ -1,14 +1,16 @@
 #pragma once
 
-// The modulator ticks of the PT2399 engine; included by PT2399DSMChannel.cpp only.
+// The sample loop of the PT2399 engine with its modulator ticks; included by PT2399DSMChannel.cpp only.
 
 #include "EngineLanes.h"
 #include "PT2399DSMChannel.h"
+#include "PT2399SampleFilters.h"
 #include "PT2399TickChains.h"
 #include "VectorPath.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace TickLoop
 {
@@ -60,96 +62,126 @@ namespace TickLoop
     }
 
     //==============================================================================
-    /** Runs the modulator ticks of one sample for one engine, or for two engines that keep the same
-        clock, line position and dither, in the lanes of one register. */
-    template <size_t numEngines> struct TickRunner
+    /** Runs a block of samples through one engine, or through two engines that keep the same
+        clock, line position and dither, in the lanes of the same registers. The whole block runs
+        in one loop, so the engines' state stays in registers from sample to sample. */
+    template <size_t numEngines> struct BlockRunner
     {
         using Engines = std::array<PT2399DSMChannel*, numEngines>;
-        using Values = std::array<float, numEngines>;
+        using Blocks = std::array<float*, numEngines>;
 
-        /** Returns each engine's demodulated value for the sample. */
-        static Values run (const Engines& engines, const Values& driven)
+        /** Runs numSamples samples of blocks[e] through engine e, in place. */
+        static void run (const Engines& engines, const Blocks& blocks, int numSamples)
         {
-            if (engines[0]->clockPhase < 1.0)
-            {
-                // No clock edge in this sample: the demodulator holds.
-                Values demodulated;
-                for (size_t e = 0; e < numEngines; ++e)
-                {
-                    engines[e]->lastDriven = driven[e];
-                    demodulated[e] = engines[e]->demodState;
-                }
-
-                return demodulated;
-            }
-
-            return VectorPath::active() == VectorPath::avx2 ? runWide (engines, driven) : runBaseline (engines, driven);
+            if (VectorPath::active() == VectorPath::avx2)
+                runWide (engines, blocks, numSamples);
+            else
+                runBaseline (engines, blocks, numSamples);
         }
 
     private:
         // The same code twice: the compiler builds each copy for its own instruction set.
-        static Values runBaseline (const Engines& engines, const Values& driven) { return runTicks (engines, driven); }
-        [[gnu::target ("avx2")]] static Values runWide (const Engines& engines, const Values& driven) { return runTicks (engines, driven); }
+        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples) { runBlock (engines, blocks, numSamples); }
+        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            runBlock (engines, blocks, numSamples);
+        }
 
-        [[gnu::always_inline]] static Values runTicks (const Engines& engines, const Values& driven)
+        /** Lane l holds engine l mod numEngines: a single engine fills every lane. */
+        static constexpr size_t engineOf (int lane) noexcept { return (size_t) lane % numEngines; }
+
+        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples)
         {
             auto& lead = *engines[0];
             const auto ratio = lead.clockHz / lead.sampleRate;
-            const auto startPhase = lead.clockPhase;
-            const auto ticks = (int) startPhase;
+            auto phase = lead.clockPhase;
 
-            EngineChains chains (engines, driven);
+            SampleFilters<Lanes> filters;
+            EngineChains chains (engines);
+            Lanes lastDriven;
 
-            for (int done = 0; done < ticks; done += maxTicksPerChunk)
+            for (int lane = 0; lane < 4; ++lane)
             {
-                const auto count = std::min (maxTicksPerChunk, ticks - done);
-
-                alignas (16) std::array<float, maxTicksPerChunk + 4> weights;
-                computeWeights (weights.data(), startPhase - (double) done, ratio, count);
-
-                // Engines that run in step draw the same dither: work it out once.
-                alignas (16) std::array<float, maxTicksPerChunk> noise;
-                lead.dither.take (noise.data(), count);
-                for (size_t e = 1; e < numEngines; ++e)
-                    engines[e]->dither.follow (lead.dither);
-
-                chains.run (engines, weights.data(), noise.data(), count);
+                auto& engine = *engines[engineOf (lane)];
+                filters.pairWith (engine.filters, [lane] (Lanes& lanes, float& value) { lanes[lane] = value; });
+                lastDriven[lane] = engine.lastDriven;
             }
 
-            chains.writeBack (engines);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                Lanes input;
+                for (int lane = 0; lane < 4; ++lane)
+                    input[lane] = blocks[engineOf (lane)][i];
 
-            Values demodulated;
+                const auto drive = filters.clipDrive();
+                const auto driven = softClip (filters.smooth (input) * drive) / drive;
+
+                phase += ratio;
+                Lanes demodulated;
+
+                if (phase < 1.0)
+                {
+                    // No clock edge in this sample: the demodulator holds.
+                    demodulated = chains.demod;
+                }
+                else
+                {
+                    const auto ticks = (int) phase;
+                    chains.runSample (engines, lastDriven, driven - lastDriven, phase, ratio, ticks);
+                    phase -= (double) ticks;
+                    demodulated = chains.sum / (float) ticks;
+                }
+
+                lastDriven = driven;
+                const auto output = filters.finish (demodulated);
+
+                for (size_t e = 0; e < numEngines; ++e)
+                    blocks[e][i] = output[(int) e];
+            }
+
             for (size_t e = 0; e < numEngines; ++e)
             {
                 auto& engine = *engines[e];
-                engine.clockPhase = startPhase - (double) ticks;
-                engine.lastDriven = driven[e];
-                demodulated[e] = chains.sum[(int) e] / (float) ticks;
+                filters.pairWith (engine.filters, [e] (Lanes& lanes, float& value) { value = lanes[(int) e]; });
+                engine.lastDriven = lastDriven[(int) e];
+                engine.clockPhase = phase;
+
+                // Engines that run in step draw the same dither, which the first engine works out.
+                if (e > 0)
+                    engine.dither.follow (lead.dither);
             }
 
-            return demodulated;
+            chains.writeBack (engines);
         }
 
-        /** The chains of the engines, with what their ticks in this sample share: the line from
-            the previous driven value to the current one, and the gains. Lanes 0-1 hold engines 0
-            and 1 (a single engine fills both), and so do lanes 2-3. */
+        /** tanh of each engine's lane, as the engine's soft clip takes it. */
+        [[gnu::always_inline]] static Lanes softClip (Lanes x) noexcept
+        {
+            Lanes clipped;
+            for (int e = 0; e < (int) numEngines; ++e)
+                clipped[e] = std::tanh (x[e]);
+            for (int lane = (int) numEngines; lane < 4; ++lane)
+                clipped[lane] = clipped[(int) engineOf (lane)];
+            return clipped;
+        }
+
+        /** The tick chains of the engines, with what their ticks in one sample share: the line
+            from the previous driven value to the current one, and the gains. */
         struct EngineChains : TickChains
         {
             Lanes lineStart {}, lineStep {}, gain {}, integratorGain {};
+            int32_t position = 0;
 
-            EngineChains (const Engines& engines, const Values& driven)
+            explicit EngineChains (const Engines& engines) : position (engines[0]->writePosition)
             {
                 for (int lane = 0; lane < 4; ++lane)
                 {
-                    const auto e = (size_t) lane % numEngines;
-                    const auto& engine = *engines[e];
+                    const auto& engine = *engines[engineOf (lane)];
                     integrator1[lane] = engine.integrator1;
                     integrator2[lane] = engine.integrator2;
                     decision[lane] = engine.lastBit != 0 ? 0.0f : -1.0f;
                     demod[lane] = engine.demodState;
                     demodCoefficient[lane] = engine.demodCoefficient;
-                    lineStart[lane] = engine.lastDriven;
-                    lineStep[lane] = driven[e] - engine.lastDriven;
                     gain[lane] = engine.modulatorGain;
                     integratorGain[lane] = engine.integratorGain;
                 }
@@ -164,38 +196,58 @@ namespace TickLoop
                     engine.integrator2 = integrator2[(int) e];
                     engine.demodState = demod[(int) e];
                     engine.lastBit = decision[(int) e] >= 0.0f ? 1 : 0;
+                    engine.writePosition = position;
                 }
             }
 
-            [[gnu::always_inline]] void run (const Engines& engines, const float* weights, const float* noise, int count)
+            /** The ticks of one sample, which starts at the given clock phase; leaves their
+                demodulator values' sum in sum. */
+            [[gnu::always_inline]] void runSample (const Engines& engines, Lanes start, Lanes step, double phase, double ratio, int ticks)
             {
-                auto& lead = *engines[0];
-                const auto length = lead.delayLengthBits;
+                lineStart = start;
+                lineStep = step;
+                sum = Lanes {};
+
+                for (int done = 0; done < ticks; done += maxTicksPerChunk)
+                {
+                    const auto count = std::min (maxTicksPerChunk, ticks - done);
+
+                    alignas (16) std::array<float, maxTicksPerChunk + 4> weights;
+                    computeWeights (weights.data(), phase - (double) done, ratio, count);
+
+                    alignas (16) std::array<float, maxTicksPerChunk> noise;
+                    engines[0]->dither.take (noise.data(), count);
+
+                    runChunk (engines, weights.data(), noise.data(), count);
+                }
+            }
+
+            [[gnu::always_inline]] void runChunk (const Engines& engines, const float* weights, const float* noise, int count)
+            {
+                const auto length = engines[0]->delayLengthBits;
 
                 // In stretches that stay inside one word of the line: the old bits come out of a
                 // register and the new ones go into one, and each word is read and written once.
                 for (int done = 0; done < count;)
                 {
-                    const auto position = lead.writePosition;
                     const auto offset = position & 31;
                     const auto stretch = std::min ({ count - done, 32 - offset, length - position });
                     const auto wordIndex = (size_t) (position >> 5);
 
                     LaneWords oldBits {};
                     for (int lane = 0; lane < 2; ++lane)
-                        oldBits[lane] = engines[(size_t) lane % numEngines]->delayMemory[wordIndex] >> offset;
+                        oldBits[lane] = engines[engineOf (lane)]->delayMemory[wordIndex] >> offset;
 
                     const auto newBits = runStretch (weights + done, noise + done, stretch, oldBits);
 
                     const auto mask = (stretch == 32 ? ~0u : ((1u << stretch) - 1u)) << offset;
                     for (size_t e = 0; e < numEngines; ++e)
                     {
-                        auto& engine = *engines[e];
-                        auto& word = engine.delayMemory[wordIndex];
+                        auto& word = engines[e]->delayMemory[wordIndex];
                         word = (word & ~mask) | ((newBits[(int) e] << offset) & mask);
-                        engine.writePosition = position + stretch == length ? 0 : position + stretch;
                     }
 
+                    position = position + stretch == length ? 0 : position + stretch;
                     done += stretch;
                 }
             }
