@@ -29,6 +29,7 @@ target_sources(KESTREL PRIVATE
     Source/processor/Parameters.cpp
     Source/processor/PluginProcessor.cpp
     Source/processor/ScopeRing.cpp
+    Source/processor/WetCompressor.cpp
     Source/editor/CpuLoadLabel.cpp
     Source/editor/CustomTooltipComponent.cpp
     Source/editor/DotDisplay.cpp

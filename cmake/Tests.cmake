@@ -24,7 +24,8 @@ add_executable(kestrel_tests
     tests/EditorPresetTests.cpp
     tests/EditorTooltipTests.cpp
     tests/RendererTests.cpp
-    tests/RealtimeSafetyTests.cpp)
+    tests/RealtimeSafetyTests.cpp
+    tests/WetCompressorTests.cpp)
 
 target_include_directories(kestrel_tests PRIVATE tests)
 target_compile_definitions(kestrel_tests PRIVATE KESTREL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")

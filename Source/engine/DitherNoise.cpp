@@ -90,7 +90,8 @@ namespace
     using PartStarts = std::array<uint32_t, DitherNoise::parts>;
 
     /** Part p covers ticks p × ticksPerPart ... (p + 1) × ticksPerPart - 1 of the stretch. */
-    [[gnu::always_inline]] inline void generate (float* buffer, const PartStarts& starts) noexcept
+    /** Returns the state after the last draw of the last part. */
+    [[gnu::always_inline]] inline uint32_t generate (float* buffer, const PartStarts& starts) noexcept
     {
         std::array<EightWords, registers> states;
         std::memcpy (states.data(), starts.data(), sizeof (states));
@@ -124,17 +125,19 @@ namespace
                     store (buffer + (quarter * 4 + part) * DitherNoise::ticksPerPart + tick, r[part]);
             }
         }
+
+        return states.back()[partsPerRegister - 1];
     }
 
     // The same code twice: the compiler builds each copy for its own instruction set.
-    void generateBaseline (float* buffer, const PartStarts& starts) noexcept
+    uint32_t generateBaseline (float* buffer, const PartStarts& starts) noexcept
     {
-        generate (buffer, starts);
+        return generate (buffer, starts);
     }
 
-    [[gnu::target ("avx2")]] void generateWide (float* buffer, const PartStarts& starts) noexcept
+    [[gnu::target ("avx2")]] uint32_t generateWide (float* buffer, const PartStarts& starts) noexcept
     {
-        generate (buffer, starts);
+        return generate (buffer, starts);
     }
 }
 
@@ -157,30 +160,25 @@ bool DitherNoise::isAtSamePlaceAs (const DitherNoise& other) const noexcept
     return stretchStart == other.stretchStart && position == other.position;
 }
 
-void DitherNoise::take (float* destination, int numTicks) noexcept
+void DitherNoise::moveToStretch() noexcept
 {
-    while (numTicks > 0)
+    if (position == ticksPerStretch)
     {
-        if (position == ticksPerStretch)
+        // A generator that followed another without generating jumps over the stretch instead.
+        if (! generated)
         {
-            auto end = stretchStart;
+            stretchEnd = stretchStart;
             for (int part = 0; part < parts; ++part)
-                end = jumpTable.jump (end);
-
-            stretchStart = end;
-            position = 0;
-            generated = false;
+                stretchEnd = jumpTable.jump (stretchEnd);
         }
 
-        if (! generated)
-            generateStretch();
-
-        const auto count = std::min (numTicks, ticksPerStretch - position);
-        std::memcpy (destination, buffer.data() + position, (size_t) count * sizeof (float));
-        destination += count;
-        position += count;
-        numTicks -= count;
+        stretchStart = stretchEnd;
+        position = 0;
+        generated = false;
     }
+
+    if (! generated)
+        generateStretch();
 }
 
 void DitherNoise::generateStretch() noexcept
@@ -191,9 +189,9 @@ void DitherNoise::generateStretch() noexcept
         starts[part] = jumpTable.jump (starts[part - 1]);
 
     if (VectorPath::active() == VectorPath::avx2)
-        generateWide (buffer.data(), starts);
+        stretchEnd = generateWide (buffer.data(), starts);
     else
-        generateBaseline (buffer.data(), starts);
+        stretchEnd = generateBaseline (buffer.data(), starts);
 
     generated = true;
 }

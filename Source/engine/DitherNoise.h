@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -29,8 +30,18 @@ public:
     /** Starts the sequence again from the seed. */
     void reset() noexcept;
 
-    /** Writes the noise of the next numTicks ticks, in order. */
-    void take (float* destination, int numTicks) noexcept;
+    /** The noise of the next ticks, in order: up to count values, where count becomes how many
+        there are (at least one) before more must be worked out. They stay valid until the next call. */
+    const float* next (int& count) noexcept
+    {
+        if (position == ticksPerStretch || ! generated)
+            moveToStretch();
+
+        count = std::min (count, ticksPerStretch - position);
+        const auto* noise = buffer.data() + position;
+        position += count;
+        return noise;
+    }
 
     /** Moves to where another generator of the same sequence stands, without working out the
         noise in between: for an engine whose noise another engine has just used. */
@@ -44,9 +55,12 @@ public:
     static constexpr int ticksPerStretch = parts * ticksPerPart;
 
 private:
+    /** Moves on to the next stretch when this one is used up, and works out the noise of the one it is in. */
+    void moveToStretch() noexcept;
     void generateStretch() noexcept;
 
     uint32_t stretchStart = seed;   // the state before the first draw of the current stretch
+    uint32_t stretchEnd = 0;        // the state after its last draw, once it is generated
     int position = 0;               // ticks of the current stretch already handed out
     bool generated = false;         // whether buffer holds the current stretch
     alignas (16) std::array<float, ticksPerStretch> buffer {};

@@ -208,17 +208,17 @@ namespace TickLoop
                 lineStep = step;
                 sum = Lanes {};
 
-                for (int done = 0; done < ticks; done += maxTicksPerChunk)
+                for (int done = 0; done < ticks;)
                 {
-                    const auto count = std::min (maxTicksPerChunk, ticks - done);
+                    // The dither comes straight from the generator, in as many ticks as it has at hand.
+                    auto count = std::min (maxTicksPerChunk, ticks - done);
+                    const auto* noise = engines[0]->dither.next (count);
 
                     alignas (16) std::array<float, maxTicksPerChunk + 4> weights;
                     computeWeights (weights.data(), phase - (double) done, ratio, count);
 
-                    alignas (16) std::array<float, maxTicksPerChunk> noise;
-                    engines[0]->dither.take (noise.data(), count);
-
-                    runChunk (engines, weights.data(), noise.data(), count);
+                    runChunk (engines, weights.data(), noise, count);
+                    done += count;
                 }
             }
 

@@ -66,12 +66,8 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
     for (auto& engine : dsmChannels)
         engine->prepare (sampleRate);
 
-    wetCompressor.prepare ({ sampleRate, (juce::uint32) juce::jmax (samplesPerBlock, 0), 2 });
-    wetCompressor.setThreshold (-18.0f);
-    wetCompressor.setRatio (4.0f);
-    wetCompressor.setAttack (8.0f);
-    wetCompressor.setRelease (220.0f);
-    wetCompressor.reset();
+    // Threshold -18 dB, ratio 4, attack 8 ms, release 220 ms.
+    wetCompressor.prepare (sampleRate, -18.0f, 4.0f, 8.0f, 220.0f);
 
     const auto resetGain = [this] (juce::SmoothedValue<float>& gain, double rampSeconds, float value)
     {
@@ -202,9 +198,7 @@ void PT2399EffectDSMProcessor::runEngines (float* const* wet, int numChannels, i
 
 void PT2399EffectDSMProcessor::compressWet (float* const* wet, int numChannels, int length)
 {
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < length; ++i)
-            wet[channel][i] = wetCompressor.processSample (channel, wet[channel][i]);
+    wetCompressor.process (wet, numChannels, length);
 }
 
 /** Dry and wet at their smoothed gains, crossfaded to the raw input by the passthrough amount. */
