@@ -59,7 +59,7 @@ namespace
 
     using namespace EngineLanes;
 
-    // Eight parts run in one register of eight lanes; two such registers keep two independent
+    // Eight parts run in one register of eight lanes; four such registers keep four independent
     // chains of draws in flight.
     constexpr int partsPerRegister = 8;
     constexpr int registers = DitherNoise::parts / partsPerRegister;
@@ -93,8 +93,12 @@ namespace
     /** Returns the state after the last draw of the last part. */
     [[gnu::always_inline]] inline uint32_t generate (float* buffer, const PartStarts& starts) noexcept
     {
+        // Lane by lane: a copy through memory would keep the states there, each draw waiting on a
+        // store and a load.
         std::array<EightWords, registers> states;
-        std::memcpy (states.data(), starts.data(), sizeof (states));
+        for (int r = 0; r < registers; ++r)
+            for (int lane = 0; lane < partsPerRegister; ++lane)
+                states[(size_t) r][lane] = starts[(size_t) (r * partsPerRegister + lane)];
 
         for (int tick = 0; tick < DitherNoise::ticksPerPart; tick += 4)
         {

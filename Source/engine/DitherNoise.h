@@ -8,7 +8,7 @@
     triangular noise in [-0.02, 0.02).
 
     Each draw depends on the one before, which makes a single stream slow to run. The generator
-    therefore cuts the sequence into stretches and runs sixteen parts of a stretch side by side,
+    therefore cuts the sequence into stretches and runs 32 parts of a stretch side by side,
     starting each part where the sequence will be by then (xorshift is linear, so a fixed table
     jumps ahead), and hands the noise out in the sequence's own order. It is built for any x86-64
     processor and for AVX2, with the same results (see VectorPath).
@@ -50,7 +50,7 @@ public:
     /** True when both would hand out the same noise next. */
     bool isAtSamePlaceAs (const DitherNoise& other) const noexcept;
 
-    static constexpr int parts = 16;
+    static constexpr int parts = 32;
     static constexpr int ticksPerPart = 32;
     static constexpr int ticksPerStretch = parts * ticksPerPart;
 

@@ -17,7 +17,8 @@ namespace TickLoop
     using namespace EngineLanes;
     using namespace PT2399Model;
 
-    constexpr int maxTicksPerChunk = 128;
+    // Ticks worked out together: a stretch of the dither at most.
+    constexpr int maxTicksPerChunk = DitherNoise::ticksPerStretch;
 
     // A bit read back from the line becomes +-comparatorLevel by setting the sign of -comparatorLevel.
     constexpr uint32_t signBit = 0x80000000u;
@@ -37,29 +38,35 @@ namespace TickLoop
         margin far beyond the estimate's error (a few hundred double ulps at most) narrow to the
         same float. Otherwise the chunk is divided after all. A certain float lies in [0, 1], as the
         exact weight does, so only the divided one needs the model's clamp. */
-    [[gnu::always_inline]] inline void computeWeights (float* weights, double phase, double ratio, int count) noexcept
+    struct TickWeights
     {
-        constexpr double margin = 0x1.0p-42;
-        const auto inverse = 1.0 / ratio;
-        auto estimate = 1.0 - (phase - FourDoubles { 1.0, 2.0, 3.0, 4.0 }) * inverse;
-        const auto stride = 4.0 * inverse;
-        LaneMasks uncertain {};
+        double ratio, inverse, stride;
 
-        // Four ticks at a time; the weights array has room for the padding past the end.
-        for (int j = 0; j < count; j += 4, estimate += stride)
-        {
-            const auto below = __builtin_convertvector(estimate - margin, Lanes);
-            const auto above = __builtin_convertvector(estimate + margin, Lanes);
-            uncertain |= (LaneMasks) below != (LaneMasks) above;
-            store (weights + j, below);
-        }
+        explicit TickWeights (double clockRatio) : ratio (clockRatio), inverse (1.0 / clockRatio), stride (4.0 * inverse) {}
 
-        if (uncertain[0] != 0 || uncertain[1] != 0 || uncertain[2] != 0 || uncertain[3] != 0)
+        /** The weights of count ticks from the given phase; weights has room for the padding to a
+            multiple of four. */
+        [[gnu::always_inline]] void compute (float* weights, double phase, int count) const noexcept
         {
-            for (int j = 0; j < count; ++j)
-                weights[j] = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));
+            constexpr double margin = 0x1.0p-42;
+            auto estimate = 1.0 - (phase - FourDoubles { 1.0, 2.0, 3.0, 4.0 }) * inverse;
+            LaneMasks uncertain {};
+
+            for (int j = 0; j < count; j += 4, estimate += stride)
+            {
+                const auto below = __builtin_convertvector(estimate - margin, Lanes);
+                const auto above = __builtin_convertvector(estimate + margin, Lanes);
+                uncertain |= (LaneMasks) below != (LaneMasks) above;
+                store (weights + j, below);
+            }
+
+            if (uncertain[0] != 0 || uncertain[1] != 0 || uncertain[2] != 0 || uncertain[3] != 0)
+            {
+                for (int j = 0; j < count; ++j)
+                    weights[j] = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));
+            }
         }
-    }
+    };
 
     //==============================================================================
     /** Runs a block of samples through one engine, or through two engines that keep the same
@@ -94,6 +101,7 @@ namespace TickLoop
         {
             auto& lead = *engines[0];
             const auto ratio = lead.clockHz / lead.sampleRate;
+            const TickWeights weights (ratio);
             auto phase = lead.clockPhase;
 
             SampleFilters<Lanes> filters;
@@ -127,7 +135,7 @@ namespace TickLoop
                 else
                 {
                     const auto ticks = (int) phase;
-                    chains.runSample (engines, lastDriven, driven - lastDriven, phase, ratio, ticks);
+                    chains.runSample (engines, lastDriven, driven - lastDriven, weights, phase, ticks);
                     phase -= (double) ticks;
                     demodulated = chains.sum / (float) ticks;
                 }
@@ -165,14 +173,71 @@ namespace TickLoop
             return clipped;
         }
 
-        /** The tick chains of the engines, with what their ticks in one sample share: the line
-            from the previous driven value to the current one, and the gains. */
+        /** The word of the bit line that the ticks have reached, for every engine: its old bits
+            still to come out, lowest first, and the new bits so far, at the top. Each word is read
+            once when the ticks reach it and written once when they leave it, or when the block
+            ends. The line is whole words long (44000 bits per factor), so its end is a word's end. */
+        struct Line
+        {
+            size_t wordIndex, numWords;
+            uint32_t filled;   // ticks done in the word
+            uint32_t kept;     // the word's bits from before the ticks of this block reached it
+            LaneWords oldBits, newBits {};
+
+            explicit Line (const Engines& engines)
+                : wordIndex ((size_t) engines[0]->writePosition / 32),
+                  numWords ((size_t) engines[0]->delayLengthBits / 32),
+                  filled ((uint32_t) engines[0]->writePosition % 32),
+                  kept ((1u << filled) - 1u),
+                  oldBits (wordsAt (engines, wordIndex) >> filled)
+            {}
+
+            void moveToNextWord (const Engines& engines) noexcept
+            {
+                storeWords (engines, newBits, ~kept);
+                wordIndex = wordIndex + 1 == numWords ? 0 : wordIndex + 1;
+                oldBits = wordsAt (engines, wordIndex);
+                kept = 0;
+            }
+
+            /** Writes the new bits of a word left part done, and the position. */
+            void writeBack (const Engines& engines) const noexcept
+            {
+                if (filled > 0)
+                    storeWords (engines, newBits >> (32 - filled), ((1u << filled) - 1u) & ~kept);
+
+                for (auto* engine : engines)
+                    engine->writePosition = (int32_t) (wordIndex * 32 + filled);
+            }
+
+            LaneWords wordsAt (const Engines& engines, size_t index) const noexcept
+            {
+                LaneWords words {};
+                for (int lane = 0; lane < 2; ++lane)
+                    words[lane] = engines[engineOf (lane)]->delayMemory[index];
+                return words;
+            }
+
+            /** Writes the bits of bits that mask selects into each engine's word. */
+            void storeWords (const Engines& engines, LaneWords bits, uint32_t mask) const noexcept
+            {
+                for (size_t e = 0; e < numEngines; ++e)
+                {
+                    auto& word = engines[e]->delayMemory[wordIndex];
+                    word = (word & ~mask) | (bits[(int) e] & mask);
+                }
+            }
+        };
+
+        /** The tick chains of the engines, with what their ticks in one sample share (the line
+            from the previous driven value to the current one, and the gains), and the word of the
+            bit line that the ticks have reached. */
         struct EngineChains : TickChains
         {
             Lanes lineStart {}, lineStep {}, gain {}, integratorGain {};
-            int32_t position = 0;
+            Line line;
 
-            explicit EngineChains (const Engines& engines) : position (engines[0]->writePosition)
+            explicit EngineChains (const Engines& engines) : line (engines)
             {
                 for (int lane = 0; lane < 4; ++lane)
                 {
@@ -196,13 +261,15 @@ namespace TickLoop
                     engine.integrator2 = integrator2[(int) e];
                     engine.demodState = demod[(int) e];
                     engine.lastBit = decision[(int) e] >= 0.0f ? 1 : 0;
-                    engine.writePosition = position;
                 }
+
+                line.writeBack (engines);
             }
 
             /** The ticks of one sample, which starts at the given clock phase; leaves their
                 demodulator values' sum in sum. */
-            [[gnu::always_inline]] void runSample (const Engines& engines, Lanes start, Lanes step, double phase, double ratio, int ticks)
+            [[gnu::always_inline]] void runSample (const Engines& engines, Lanes start, Lanes step, const TickWeights& tickWeights,
+                                                   double phase, int ticks)
             {
                 lineStart = start;
                 lineStep = step;
@@ -215,7 +282,7 @@ namespace TickLoop
                     const auto* noise = engines[0]->dither.next (count);
 
                     alignas (16) std::array<float, maxTicksPerChunk + 4> weights;
-                    computeWeights (weights.data(), phase - (double) done, ratio, count);
+                    tickWeights.compute (weights.data(), phase - (double) done, count);
 
                     runChunk (engines, weights.data(), noise, count);
                     done += count;
@@ -224,42 +291,15 @@ namespace TickLoop
 
             [[gnu::always_inline]] void runChunk (const Engines& engines, const float* weights, const float* noise, int count)
             {
-                const auto length = engines[0]->delayLengthBits;
-
-                // In stretches that stay inside one word of the line: the old bits come out of a
-                // register and the new ones go into one, and each word is read and written once.
-                for (int done = 0; done < count;)
-                {
-                    const auto offset = position & 31;
-                    const auto stretch = std::min ({ count - done, 32 - offset, length - position });
-                    const auto wordIndex = (size_t) (position >> 5);
-
-                    LaneWords oldBits {};
-                    for (int lane = 0; lane < 2; ++lane)
-                        oldBits[lane] = engines[engineOf (lane)]->delayMemory[wordIndex] >> offset;
-
-                    const auto newBits = runStretch (weights + done, noise + done, stretch, oldBits);
-
-                    const auto mask = (stretch == 32 ? ~0u : ((1u << stretch) - 1u)) << offset;
-                    for (size_t e = 0; e < numEngines; ++e)
-                    {
-                        auto& word = engines[e]->delayMemory[wordIndex];
-                        word = (word & ~mask) | ((newBits[(int) e] << offset) & mask);
-                    }
-
-                    position = position + stretch == length ? 0 : position + stretch;
-                    done += stretch;
-                }
-            }
-
-            [[gnu::always_inline]] LaneWords runStretch (const float* weights, const float* noise, int stretch, LaneWords oldBits)
-            {
                 // The model's in × gain - f, with f = -0.7 after a decision of 0 and +0.7 after a 1:
                 // subtracting -0.7 is adding 0.7, exactly, so one addition gives both outcomes.
                 const Lanes feedbackLevels { comparatorLevel, comparatorLevel, -comparatorLevel, -comparatorLevel };
-                LaneWords newBits {};
 
-                for (int t = 0; t < stretch; ++t)
+                // In locals, so that they stay in registers through the loop.
+                auto oldBits = line.oldBits, newBits = line.newBits;
+                auto filled = line.filled;
+
+                for (int t = 0; t < count; ++t)
                 {
                     const auto in = (lineStep * weights[t] + lineStart) * gain;
                     const auto input = (noise[t] + (in + feedbackLevels)) * integratorInputScale * integratorGain;
@@ -270,11 +310,22 @@ namespace TickLoop
 
                     step (input, level);
 
-                    // New bits enter at the top and move down, so after the stretch they sit in tick order.
+                    // New bits enter at the top and move down, so that a finished word holds them in tick order.
                     newBits = (newBits >> 1u) | ((LaneWords) (integrator2 >= 0.0f) & signBit);
+
+                    if (++filled == 32)
+                    {
+                        line.newBits = newBits;
+                        line.moveToNextWord (engines);
+                        oldBits = line.oldBits;
+                        newBits = LaneWords {};
+                        filled = 0;
+                    }
                 }
 
-                return newBits >> (uint32_t) (32 - stretch);
+                line.oldBits = oldBits;
+                line.newBits = newBits;
+                line.filled = filled;
             }
         };
     };
