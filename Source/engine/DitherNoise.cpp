@@ -11,9 +11,14 @@ namespace
 {
     constexpr int drawsPerPart = 2 * DitherNoise::ticksPerPart;
 
-    /** Jumping drawsPerPart draws ahead is a fixed XOR-mix of the state's bits. The mix is kept as
-        one table of 16 entries for each 4 bits of the state, so a jump is 8 lookups. */
-    struct JumpTable
+    // Eight parts run in one register of eight lanes; four such registers keep four independent
+    // chains of draws in flight.
+    constexpr int partsPerRegister = 8;
+    constexpr int registers = DitherNoise::parts / partsPerRegister;
+
+    /** Jumping a fixed number of draws ahead is a fixed XOR-mix of the state's bits. The mix is
+        kept as one table of 16 entries for each 4 bits of the state, so a jump is 8 lookups. */
+    template <int draws> struct JumpTable
     {
         std::array<std::array<uint32_t, 16>, 8> entries {};
 
@@ -23,7 +28,7 @@ namespace
             for (int bit = 0; bit < 32; ++bit)
             {
                 auto v = 1u << bit;
-                for (int i = 0; i < drawsPerPart; ++i)
+                for (int i = 0; i < draws; ++i)
                     v = DitherNoise::next (v);
                 column[(size_t) bit] = v;
             }
@@ -42,27 +47,24 @@ namespace
                 result ^= entries[nibble][(state >> (4 * nibble)) & 15u];
             return result;
         }
+
+        static constexpr bool agreesWithSteps() noexcept
+        {
+            auto v = DitherNoise::seed;
+            for (int i = 0; i < draws; ++i)
+                v = DitherNoise::next (v);
+            return JumpTable().jump (DitherNoise::seed) == v;
+        }
     };
 
-    constexpr JumpTable jumpTable;
+    // Over one part, and over the parts of one register.
+    constexpr JumpTable<drawsPerPart> partJump;
+    constexpr JumpTable<drawsPerPart * partsPerRegister> registerJump;
 
-    static_assert (
-        jumpTable.jump (DitherNoise::seed) ==
-            []
-            {
-                auto v = DitherNoise::seed;
-                for (int i = 0; i < drawsPerPart; ++i)
-                    v = DitherNoise::next (v);
-                return v;
-            }(),
-        "the jump table must agree with stepping the sequence");
+    static_assert (JumpTable<drawsPerPart>::agreesWithSteps() && JumpTable<drawsPerPart * partsPerRegister>::agreesWithSteps(),
+                   "the jump tables must agree with stepping the sequence");
 
     using namespace EngineLanes;
-
-    // Eight parts run in one register of eight lanes; four such registers keep four independent
-    // chains of draws in flight.
-    constexpr int partsPerRegister = 8;
-    constexpr int registers = DitherNoise::parts / partsPerRegister;
 
     [[gnu::always_inline]] inline void step (EightWords& v) noexcept
     {
@@ -172,8 +174,8 @@ void DitherNoise::moveToStretch() noexcept
         if (! generated)
         {
             stretchEnd = stretchStart;
-            for (int part = 0; part < parts; ++part)
-                stretchEnd = jumpTable.jump (stretchEnd);
+            for (int r = 0; r < registers; ++r)
+                stretchEnd = registerJump.jump (stretchEnd);
         }
 
         stretchStart = stretchEnd;
@@ -188,9 +190,15 @@ void DitherNoise::moveToStretch() noexcept
 void DitherNoise::generateStretch() noexcept
 {
     PartStarts starts {};
+    // The first part of each register jumps a register's parts at once; the parts after it follow
+    // one part at a time, in four chains side by side.
     starts[0] = stretchStart;
-    for (size_t part = 1; part < parts; ++part)
-        starts[part] = jumpTable.jump (starts[part - 1]);
+    for (size_t r = 1; r < registers; ++r)
+        starts[r * partsPerRegister] = registerJump.jump (starts[(r - 1) * partsPerRegister]);
+
+    for (size_t lane = 1; lane < partsPerRegister; ++lane)
+        for (size_t r = 0; r < registers; ++r)
+            starts[r * partsPerRegister + lane] = partJump.jump (starts[r * partsPerRegister + lane - 1]);
 
     if (VectorPath::active() == VectorPath::avx2)
         stretchEnd = generateWide (buffer.data(), starts);
