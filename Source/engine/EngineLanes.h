@@ -17,13 +17,6 @@ namespace EngineLanes
     typedef int32_t EightInts __attribute__ ((vector_size (32)));
     typedef uint32_t EightWords __attribute__ ((vector_size (32)));
 
-    inline Lanes load (const float* source) noexcept
-    {
-        Lanes v;
-        std::memcpy (&v, source, sizeof (v));
-        return v;
-    }
-
     inline void store (float* destination, Lanes v) noexcept
     {
         std::memcpy (destination, &v, sizeof (v));
