@@ -1,7 +1,10 @@
 // KESTREL's speed: the real-time factor of processBlock in stereo at 48 kHz with 512-sample blocks and
 // the cost of one modulator tick, beside the same figures for the literal reference engine kept
-// with the tests. After the usual Google Benchmark output it prints a summary table with the ratios.
+// with the tests, and the floor: the cost of a tick's loop-carried chains alone. After the usual
+// Google Benchmark output it prints a summary table with the ratios.
 
+#include "engine/PT2399TickChains.h"
+#include "engine/VectorPath.h"
 #include "processor/PluginProcessor.h"
 #include "TestHelpers.h"
 #include "reference/LiteralPT2399Channel.h"
@@ -129,6 +132,56 @@ namespace
     }
 
     //==============================================================================
+    // The floor: the tick loop's loop-carried chains (the integrators with both outcomes of the
+    // previous decision followed, the decision, the demodulator and its sum), two channels side by
+    // side, exactly as the engine steps them, with everything else taken away: the inputs and the
+    // line's bits stay in registers. No tick can run faster than these chains let it.
+    constexpr long floorTicks = 1 << 16;
+
+    [[gnu::always_inline]] inline float runChainsAlone()
+    {
+        using EngineLanes::Lanes;
+        TickLoop::TickChains chains;
+        chains.demodCoefficient = Lanes { 0.01f, 0.01f, 0.01f, 0.01f };
+        Lanes input { 0.3f, 0.29f, -0.25f, -0.26f }, level { 0.7f, -0.7f, 0.7f, -0.7f };
+
+        for (long tick = 0; tick < floorTicks; ++tick)
+        {
+            chains.step (input, level);
+            asm("" : "+x"(input), "+x"(level));   // opaque to the compiler, as they are in the engine
+        }
+
+        // Depends on every chain, so that none of them is left out.
+        return chains.sum[0] + chains.sum[1] + chains.integrator1[0] + chains.integrator1[1];
+    }
+
+    // Built for both instruction sets, like the tick loop; the benchmark runs the one the engine runs.
+    float chainsAloneBaseline()
+    {
+        return runChainsAlone();
+    }
+
+    [[gnu::target ("avx2")]] float chainsAloneWide()
+    {
+        return runChainsAlone();
+    }
+
+    void floorOfTheTickLoop (benchmark::State& state)
+    {
+        const auto wide = VectorPath::active() == VectorPath::avx2;
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (wide ? chainsAloneWide() : chainsAloneBaseline());
+
+        // Two channels per step, as in the engine's ticks per channel.
+        state.counters["ns_per_tick"] = benchmark::Counter (2.0 * floorTicks,
+                                                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.SetLabel (wide ? "avx2" : "baseline");
+    }
+
+    const std::string floorName = "floor/loop-carried chains";
+
+    //==============================================================================
     /** The usual console output, then one table that sets each setting's figures side by side. */
     class SummaryReporter : public benchmark::ConsoleReporter
     {
@@ -144,7 +197,9 @@ namespace
                     continue;
 
                 const auto name = run.run_name.str();
-                figures[name] = { run.counters.at ("rt_factor").value, run.counters.at ("ns_per_tick").value * 1.0e9 };
+                const auto rtFactor = run.counters.find ("rt_factor");
+                figures[name] = { rtFactor != run.counters.end() ? rtFactor->second.value : 0.0,
+                                  run.counters.at ("ns_per_tick").value * 1.0e9 };
             }
         }
 
@@ -153,9 +208,11 @@ namespace
             ConsoleReporter::Finalize();
 
             auto& out = GetOutputStream();
+            const auto floor = figures.find (floorName);
             out << "\n"
                 << std::left << std::setw (28) << "setting" << std::right << std::setw (12) << "ns/tick" << std::setw (12) << "ref ns/tick"
-                << std::setw (12) << "RT factor" << std::setw (12) << "ref RT" << std::setw (10) << "speed-up"
+                << std::setw (12) << "RT factor" << std::setw (12) << "ref RT" << std::setw (10) << "speed-up" << std::setw (12)
+                << "floor ns" << std::setw (10) << "x floor"
                 << "\n";
 
             for (const auto& setting : settings)
@@ -168,7 +225,13 @@ namespace
                 out << std::left << std::setw (28) << setting.name << std::right << std::fixed << std::setprecision (2) << std::setw (12)
                     << engine->second.nsPerTick << std::setw (12) << reference->second.nsPerTick << std::setw (12)
                     << engine->second.rtFactor << std::setw (12) << reference->second.rtFactor << std::setw (9)
-                    << engine->second.rtFactor / reference->second.rtFactor << "x\n";
+                    << engine->second.rtFactor / reference->second.rtFactor << "x";
+
+                if (floor != figures.end())
+                    out << std::setw (12) << floor->second.nsPerTick << std::setw (9) << engine->second.nsPerTick / floor->second.nsPerTick
+                        << "x";
+
+                out << "\n";
             }
         }
 
@@ -190,6 +253,8 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark ((std::string ("reference/") + setting.name).c_str(), referenceStereo, setting)
             ->Unit (benchmark::kMillisecond);
     }
+
+    benchmark::RegisterBenchmark (floorName.c_str(), floorOfTheTickLoop)->Unit (benchmark::kMicrosecond);
 
     benchmark::Initialize (&argc, argv);
     SummaryReporter reporter;

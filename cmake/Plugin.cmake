@@ -22,6 +22,7 @@ juce_add_plugin(KESTREL
 
 target_sources(KESTREL PRIVATE
     Source/engine/DitherNoise.cpp
+    Source/engine/VectorPath.cpp
     Source/engine/PT2399DSMChannel.cpp
     Source/processor/EditorZoom.cpp
     Source/processor/FactoryPresets.cpp
@@ -29,6 +30,7 @@ target_sources(KESTREL PRIVATE
     Source/processor/Parameters.cpp
     Source/processor/PluginProcessor.cpp
     Source/processor/ScopeRing.cpp
+    Source/processor/WetCompressor.cpp
     Source/editor/CpuLoadLabel.cpp
     Source/editor/CustomTooltipComponent.cpp
     Source/editor/DotDisplay.cpp

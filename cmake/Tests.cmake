@@ -26,7 +26,8 @@ add_executable(kestrel_tests
     tests/EditorZoomTests.cpp
     tests/ZoomPreferenceTests.cpp
     tests/RendererTests.cpp
-    tests/RealtimeSafetyTests.cpp)
+    tests/RealtimeSafetyTests.cpp
+    tests/WetCompressorTests.cpp)
 
 target_include_directories(kestrel_tests PRIVATE tests)
 target_compile_definitions(kestrel_tests PRIVATE KESTREL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")

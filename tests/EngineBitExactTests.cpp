@@ -1,4 +1,5 @@
 #include "engine/PT2399DSMChannel.h"
+#include "engine/VectorPath.h"
 #include "processor/PluginProcessor.h"
 #include "TestHelpers.h"
 #include "reference/LiteralPT2399Channel.h"
@@ -47,13 +48,41 @@ namespace
     {
         int factor;
         Drive drive;
+        VectorPath::Kind path;   // both compiled copies of the vector code must give the model's bits
     };
 
     std::string nameOf (const ::testing::TestParamInfo<Case>& test)
     {
         static const char* drives[] { "OneSampleAtATime", "Blocks", "PairInStep", "PairDrifting" };
-        return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor);
+        static const char* paths[] { "Baseline", "Avx2" };
+        return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor) + paths[test.param.path];
     }
+
+    /** Every drive at every factor it is checked at, on each vector path. */
+    std::vector<Case> everyCase()
+    {
+        const std::pair<int, Drive> drives[] {
+            { 1, Drive::oneSampleAtATime }, { 2, Drive::oneSampleAtATime },  { 4, Drive::oneSampleAtATime },
+            { 8, Drive::oneSampleAtATime }, { 16, Drive::oneSampleAtATime }, { 32, Drive::oneSampleAtATime },
+            { 1, Drive::blocks },           { 32, Drive::blocks },           { 1, Drive::pairInStep },
+            { 2, Drive::pairInStep },       { 4, Drive::pairInStep },        { 8, Drive::pairInStep },
+            { 16, Drive::pairInStep },      { 32, Drive::pairInStep },       { 4, Drive::pairDrifting },
+            { 32, Drive::pairDrifting }
+        };
+        std::vector<Case> cases;
+        for (const auto path : { VectorPath::baseline, VectorPath::avx2 })
+            for (const auto& [factor, drive] : drives)
+                cases.push_back ({ factor, drive, path });
+        return cases;
+    }
+
+    /** Runs the given vector path for the life of the object. */
+    struct ForcedPath
+    {
+        explicit ForcedPath (VectorPath::Kind path) : available (VectorPath::force (path)) {}
+        ~ForcedPath() { VectorPath::useFastest(); }
+        const bool available;
+    };
 }
 
 class EngineBitExactness : public ::testing::TestWithParam<Case>
@@ -61,9 +90,15 @@ class EngineBitExactness : public ::testing::TestWithParam<Case>
 
 TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 {
-    const auto [factor, drive] = GetParam();
+    const auto [factor, drive, path] = GetParam();
+    const ForcedPath forced (path);
+    if (! forced.available)
+        GTEST_SKIP() << "this processor cannot run the vector path";
+
     constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
+    // Blocks of many lengths, down to a single sample: the engine carries its state from block to
+    // block, and within a block in registers.
+    constexpr size_t blockSizes[] { 512, 1, 37, 480, 2, 64, 1023 };
 
     // The second channel hears the first backwards, so the two differ throughout.
     const std::array<std::vector<float>, 2> input { TestHelpers::variedSignal (3 * (int) rate, rate),
@@ -95,9 +130,9 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
         const auto length = pass == 0 ? input[0].size() : input[0].size() / 6;
         std::array<std::vector<float>, 2> output { input[0], input[1] };
 
-        for (size_t start = 0, block = 0; start < length; start += blockSize, ++block)
+        for (size_t start = 0, block = 0, count = 0; start < length; start += count, ++block)
         {
-            const auto count = std::min ((size_t) blockSize, length - start);
+            count = std::min (blockSizes[block % std::size (blockSizes)], length - start);
 
             for (int c = 0; c < numChannels; ++c)
             {
@@ -138,12 +173,4 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryFactor, EngineBitExactness,
-                          ::testing::Values (Case { 1, Drive::oneSampleAtATime }, Case { 2, Drive::oneSampleAtATime },
-                                             Case { 4, Drive::oneSampleAtATime }, Case { 8, Drive::oneSampleAtATime },
-                                             Case { 16, Drive::oneSampleAtATime }, Case { 32, Drive::oneSampleAtATime },
-                                             Case { 1, Drive::blocks }, Case { 32, Drive::blocks }, Case { 1, Drive::pairInStep },
-                                             Case { 2, Drive::pairInStep }, Case { 4, Drive::pairInStep }, Case { 8, Drive::pairInStep },
-                                             Case { 16, Drive::pairInStep }, Case { 32, Drive::pairInStep },
-                                             Case { 4, Drive::pairDrifting }, Case { 32, Drive::pairDrifting }),
-                          nameOf);
+INSTANTIATE_TEST_SUITE_P (EveryFactor, EngineBitExactness, ::testing::ValuesIn (everyCase()), nameOf);

@@ -2,6 +2,7 @@
 
 #include "EngineLanes.h"
 #include "PT2399Model.h"
+#include "VectorPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,9 +11,14 @@ namespace
 {
     constexpr int drawsPerPart = 2 * DitherNoise::ticksPerPart;
 
-    /** Jumping drawsPerPart draws ahead is a fixed XOR-mix of the state's bits. The mix is kept as
-        one table of 16 entries for each 4 bits of the state, so a jump is 8 lookups. */
-    struct JumpTable
+    // Eight parts run in one register of eight lanes; four such registers keep four independent
+    // chains of draws in flight.
+    constexpr int partsPerRegister = 8;
+    constexpr int registers = DitherNoise::parts / partsPerRegister;
+
+    /** Jumping a fixed number of draws ahead is a fixed XOR-mix of the state's bits. The mix is
+        kept as one table of 16 entries for each 4 bits of the state, so a jump is 8 lookups. */
+    template <int draws> struct JumpTable
     {
         std::array<std::array<uint32_t, 16>, 8> entries {};
 
@@ -22,7 +28,7 @@ namespace
             for (int bit = 0; bit < 32; ++bit)
             {
                 auto v = 1u << bit;
-                for (int i = 0; i < drawsPerPart; ++i)
+                for (int i = 0; i < draws; ++i)
                     v = DitherNoise::next (v);
                 column[(size_t) bit] = v;
             }
@@ -41,38 +47,39 @@ namespace
                 result ^= entries[nibble][(state >> (4 * nibble)) & 15u];
             return result;
         }
+
+        static constexpr bool agreesWithSteps() noexcept
+        {
+            auto v = DitherNoise::seed;
+            for (int i = 0; i < draws; ++i)
+                v = DitherNoise::next (v);
+            return JumpTable().jump (DitherNoise::seed) == v;
+        }
     };
 
-    constexpr JumpTable jumpTable;
+    // Over one part, and over the parts of one register.
+    constexpr JumpTable<drawsPerPart> partJump;
+    constexpr JumpTable<drawsPerPart * partsPerRegister> registerJump;
 
-    static_assert (
-        jumpTable.jump (DitherNoise::seed) ==
-            []
-            {
-                auto v = DitherNoise::seed;
-                for (int i = 0; i < drawsPerPart; ++i)
-                    v = DitherNoise::next (v);
-                return v;
-            }(),
-        "the jump table must agree with stepping the sequence");
+    static_assert (JumpTable<drawsPerPart>::agreesWithSteps() && JumpTable<drawsPerPart * partsPerRegister>::agreesWithSteps(),
+                   "the jump tables must agree with stepping the sequence");
 
     using namespace EngineLanes;
 
-    inline LaneWords step (LaneWords v) noexcept
+    [[gnu::always_inline]] inline void step (EightWords& v) noexcept
     {
         v ^= v << 13;
         v ^= v >> 17;
         v ^= v << 5;
-        return v;
     }
 
-    inline Lanes toSignedUnit (LaneWords v) noexcept
-    {
-        return __builtin_convertvector((LaneMasks) v, Lanes) * (1.0f / 2147483648.0f);
-    }
+    // A tick's noise is (a × 2^-31 + b × 2^-31) × 0.5 × ditherPeak for its two draws a and b, read as
+    // signed. Scaling by a power of two commutes with rounding while the results stay normal, and
+    // a + b is 0 or at least 1 in size, so (a + b) × (ditherPeak × 2^-32) gives the same float.
+    constexpr float noiseScale = PT2399Model::ditherPeak / 4294967296.0f;
 
     /** Rows become columns: four ticks of four parts become four parts of four ticks. */
-    inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept
+    [[gnu::always_inline]] inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept
     {
         const Lanes ab0 = __builtin_shufflevector (a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
         const Lanes cd0 = __builtin_shufflevector (c, d, 0, 4, 1, 5), cd1 = __builtin_shufflevector (c, d, 2, 6, 3, 7);
@@ -80,6 +87,63 @@ namespace
         b = __builtin_shufflevector (ab0, cd0, 2, 3, 6, 7);
         c = __builtin_shufflevector (ab1, cd1, 0, 1, 4, 5);
         d = __builtin_shufflevector (ab1, cd1, 2, 3, 6, 7);
+    }
+
+    using PartStarts = std::array<uint32_t, DitherNoise::parts>;
+
+    /** Part p covers ticks p × ticksPerPart ... (p + 1) × ticksPerPart - 1 of the stretch. */
+    /** Returns the state after the last draw of the last part. */
+    [[gnu::always_inline]] inline uint32_t generate (float* buffer, const PartStarts& starts) noexcept
+    {
+        // Lane by lane: a copy through memory would keep the states there, each draw waiting on a
+        // store and a load.
+        std::array<EightWords, registers> states;
+        for (int r = 0; r < registers; ++r)
+            for (int lane = 0; lane < partsPerRegister; ++lane)
+                states[(size_t) r][lane] = starts[(size_t) (r * partsPerRegister + lane)];
+
+        for (int tick = 0; tick < DitherNoise::ticksPerPart; tick += 4)
+        {
+            // Four ticks of every part, each register split into its two halves of four parts.
+            Lanes rows[2 * registers][4];
+
+            for (int row = 0; row < 4; ++row)
+            {
+                for (int r = 0; r < registers; ++r)
+                {
+                    auto& v = states[(size_t) r];
+                    step (v);
+                    const auto first = __builtin_convertvector((EightInts) v, EightFloats);
+                    step (v);
+                    const auto second = __builtin_convertvector((EightInts) v, EightFloats);
+                    const auto noise = (first + second) * noiseScale;
+                    rows[2 * r][row] = __builtin_shufflevector (noise, noise, 0, 1, 2, 3);
+                    rows[2 * r + 1][row] = __builtin_shufflevector (noise, noise, 4, 5, 6, 7);
+                }
+            }
+
+            for (int quarter = 0; quarter < 2 * registers; ++quarter)
+            {
+                auto& r = rows[quarter];
+                transpose (r[0], r[1], r[2], r[3]);
+
+                for (int part = 0; part < 4; ++part)
+                    store (buffer + (quarter * 4 + part) * DitherNoise::ticksPerPart + tick, r[part]);
+            }
+        }
+
+        return states.back()[partsPerRegister - 1];
+    }
+
+    // The same code twice: the compiler builds each copy for its own instruction set.
+    uint32_t generateBaseline (float* buffer, const PartStarts& starts) noexcept
+    {
+        return generate (buffer, starts);
+    }
+
+    [[gnu::target ("avx2")]] uint32_t generateWide (float* buffer, const PartStarts& starts) noexcept
+    {
+        return generate (buffer, starts);
     }
 }
 
@@ -102,72 +166,44 @@ bool DitherNoise::isAtSamePlaceAs (const DitherNoise& other) const noexcept
     return stretchStart == other.stretchStart && position == other.position;
 }
 
-void DitherNoise::take (float* destination, int numTicks) noexcept
+void DitherNoise::moveToStretch() noexcept
 {
-    while (numTicks > 0)
+    if (position == ticksPerStretch)
     {
-        if (position == ticksPerStretch)
+        // A generator that followed another without generating jumps over the stretch instead.
+        if (! generated)
         {
-            auto end = stretchStart;
-            for (int part = 0; part < parts; ++part)
-                end = jumpTable.jump (end);
-
-            stretchStart = end;
-            position = 0;
-            generated = false;
+            stretchEnd = stretchStart;
+            for (int r = 0; r < registers; ++r)
+                stretchEnd = registerJump.jump (stretchEnd);
         }
 
-        if (! generated)
-            generateStretch();
-
-        const auto count = std::min (numTicks, ticksPerStretch - position);
-        std::memcpy (destination, buffer.data() + position, (size_t) count * sizeof (float));
-        destination += count;
-        position += count;
-        numTicks -= count;
+        stretchStart = stretchEnd;
+        position = 0;
+        generated = false;
     }
+
+    if (! generated)
+        generateStretch();
 }
 
 void DitherNoise::generateStretch() noexcept
 {
-    // Part p covers ticks p * ticksPerPart ... (p + 1) * ticksPerPart - 1 of the stretch; lanes
-    // 0-3 of `low` run parts 0-3, those of `high` parts 4-7.
-    std::array<uint32_t, parts> starts {};
+    PartStarts starts {};
+    // The first part of each register jumps a register's parts at once; the parts after it follow
+    // one part at a time, in four chains side by side.
     starts[0] = stretchStart;
-    for (size_t part = 1; part < parts; ++part)
-        starts[part] = jumpTable.jump (starts[part - 1]);
+    for (size_t r = 1; r < registers; ++r)
+        starts[r * partsPerRegister] = registerJump.jump (starts[(r - 1) * partsPerRegister]);
 
-    LaneWords low { starts[0], starts[1], starts[2], starts[3] };
-    LaneWords high { starts[4], starts[5], starts[6], starts[7] };
+    for (size_t lane = 1; lane < partsPerRegister; ++lane)
+        for (size_t r = 0; r < registers; ++r)
+            starts[r * partsPerRegister + lane] = partJump.jump (starts[r * partsPerRegister + lane - 1]);
 
-    // A tick's noise: its two draws as signed fractions of 2^31, averaged and scaled to +-0.02.
-    const auto tickNoise = [] (LaneWords& v)
-    {
-        v = step (v);
-        const auto first = toSignedUnit (v);
-        v = step (v);
-        const auto second = toSignedUnit (v);
-        return (first + second) * 0.5f * PT2399Model::ditherPeak;
-    };
-
-    for (int tick = 0; tick < ticksPerPart; tick += 4)
-    {
-        Lanes lowRows[4], highRows[4];
-        for (int row = 0; row < 4; ++row)
-        {
-            lowRows[row] = tickNoise (low);
-            highRows[row] = tickNoise (high);
-        }
-
-        transpose (lowRows[0], lowRows[1], lowRows[2], lowRows[3]);
-        transpose (highRows[0], highRows[1], highRows[2], highRows[3]);
-
-        for (int part = 0; part < 4; ++part)
-        {
-            std::memcpy (buffer.data() + part * ticksPerPart + tick, &lowRows[part], sizeof (Lanes));
-            std::memcpy (buffer.data() + (part + 4) * ticksPerPart + tick, &highRows[part], sizeof (Lanes));
-        }
-    }
+    if (VectorPath::active() == VectorPath::avx2)
+        stretchEnd = generateWide (buffer.data(), starts);
+    else
+        stretchEnd = generateBaseline (buffer.data(), starts);
 
     generated = true;
 }

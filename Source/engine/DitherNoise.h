@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -7,9 +8,10 @@
     triangular noise in [-0.02, 0.02).
 
     Each draw depends on the one before, which makes a single stream slow to run. The generator
-    therefore cuts the sequence into stretches and runs eight parts of a stretch side by side,
+    therefore cuts the sequence into stretches and runs 32 parts of a stretch side by side,
     starting each part where the sequence will be by then (xorshift is linear, so a fixed table
-    jumps ahead), and hands the noise out in the sequence's own order.
+    jumps ahead), and hands the noise out in the sequence's own order. It is built for any x86-64
+    processor and for AVX2, with the same results (see VectorPath).
 */
 class DitherNoise
 {
@@ -28,8 +30,18 @@ public:
     /** Starts the sequence again from the seed. */
     void reset() noexcept;
 
-    /** Writes the noise of the next numTicks ticks, in order. */
-    void take (float* destination, int numTicks) noexcept;
+    /** The noise of the next ticks, in order: up to count values, where count becomes how many
+        there are (at least one) before more must be worked out. They stay valid until the next call. */
+    const float* next (int& count) noexcept
+    {
+        if (position == ticksPerStretch || ! generated)
+            moveToStretch();
+
+        count = std::min (count, ticksPerStretch - position);
+        const auto* noise = buffer.data() + position;
+        position += count;
+        return noise;
+    }
 
     /** Moves to where another generator of the same sequence stands, without working out the
         noise in between: for an engine whose noise another engine has just used. */
@@ -38,14 +50,17 @@ public:
     /** True when both would hand out the same noise next. */
     bool isAtSamePlaceAs (const DitherNoise& other) const noexcept;
 
-    static constexpr int parts = 8;
-    static constexpr int ticksPerPart = 64;
+    static constexpr int parts = 32;
+    static constexpr int ticksPerPart = 32;
     static constexpr int ticksPerStretch = parts * ticksPerPart;
 
 private:
+    /** Moves on to the next stretch when this one is used up, and works out the noise of the one it is in. */
+    void moveToStretch() noexcept;
     void generateStretch() noexcept;
 
     uint32_t stretchStart = seed;   // the state before the first draw of the current stretch
+    uint32_t stretchEnd = 0;        // the state after its last draw, once it is generated
     int position = 0;               // ticks of the current stretch already handed out
     bool generated = false;         // whether buffer holds the current stretch
     alignas (16) std::array<float, ticksPerStretch> buffer {};

@@ -1,6 +1,6 @@
 #include "PT2399DSMChannel.h"
 
-#include "PT2399TickRunner.h"
+#include "PT2399BlockRunner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,20 +10,25 @@ PT2399DSMChannel::PT2399DSMChannel (int factor) : oversamplingFactor (factor)
 {}
 
 //==============================================================================
-void PT2399DSMChannel::designLowPass (juce::dsp::IIR::Filter<float>& filter, float cornerHz, float q) const
+void PT2399DSMChannel::designLowPass (TickLoop::Biquad<float>& filter, float cornerHz, float q)
 {
     // Below about 31 kHz the brightest corner would reach Nyquist, where the bilinear design blows
     // up; hold it just under instead.
     const auto stableCorner = std::min (cornerHz, (float) (sampleRate * 0.45));
 
-    // Written into the filter's own coefficient object, which keeps its storage: no allocation
-    // when the block processing redesigns the output filter.
-    *filter.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, stableCorner, q);
+    // JUCE's own design, divided by a0 as JUCE's filter holds it; the filter's state stays.
+    lowPassDesign = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, stableCorner, q);
+    const auto* c = lowPassDesign.getRawCoefficients();
+    filter.b0 = c[0];
+    filter.b1 = c[1];
+    filter.b2 = c[2];
+    filter.a1 = c[3];
+    filter.a2 = c[4];
 }
 
 void PT2399DSMChannel::updateOutputFilter()
 {
-    designLowPass (outputFilter, toneCutoffHz, PT2399Model::outputFilterQ);
+    designLowPass (filters.outputFilter, toneCutoffHz, PT2399Model::outputFilterQ);
 }
 
 void PT2399DSMChannel::updateClock()
@@ -35,8 +40,8 @@ void PT2399DSMChannel::updateClock()
 
     const auto u = (t - shortestDelayMs) / delayRangeMs;
     modulatorGain = modulatorGainAtShortest - u * modulatorGainFall;
-    feedbackNormalisation = 1.0f / std::max (modulatorGain, smallestModulatorGain);
-    drive = boostOff ? u * driveSlope + driveAtShortest : u * boostedDriveSlope + boostedDriveAtShortest;
+    filters.feedbackNormalisation = 1.0f / std::max (modulatorGain, smallestModulatorGain);
+    filters.drive = boostOff ? u * driveSlope + driveAtShortest : u * boostedDriveSlope + boostedDriveAtShortest;
 
     updateOutputFilter();
 }
@@ -58,12 +63,12 @@ void PT2399DSMChannel::updateFeedbackHpfCoefficient()
 {
     if (sampleRate <= 0.0)
     {
-        feedbackHpfCoefficient = 1.0f;
+        filters.feedbackHpfCoefficient = 1.0f;
         return;
     }
 
     const auto rc = 1.0f / (feedbackHpfHz * 6.2831855f);
-    feedbackHpfCoefficient = rc / (1.0f / (float) sampleRate + rc);
+    filters.feedbackHpfCoefficient = rc / (1.0f / (float) sampleRate + rc);
 }
 
 //==============================================================================
@@ -72,9 +77,9 @@ void PT2399DSMChannel::prepare (double newSampleRate)
     sampleRate = newSampleRate;
 
     // The input filters follow the brightness only here, as on a fresh design.
-    designLowPass (preFilter, toneCutoffHz, PT2399Model::inputFilterQ);
-    preSmootherCoefficient = 1.0f - std::exp (toneCutoffHz * -6.2831855f / (float) sampleRate);
-    dcBlockerCoefficient = 1.0f - PT2399Model::dcBlockerPoleScale / (float) sampleRate;
+    designLowPass (filters.preFilter, toneCutoffHz, PT2399Model::inputFilterQ);
+    filters.preSmootherCoefficient = 1.0f - std::exp (toneCutoffHz * -6.2831855f / (float) sampleRate);
+    filters.dcBlockerCoefficient = 1.0f - PT2399Model::dcBlockerPoleScale / (float) sampleRate;
 
     delayLengthBits = oversamplingFactor * PT2399Model::bitsPerFactor;
     delayMemory.assign ((size_t) (delayLengthBits + 31) / 32, 0u);
@@ -88,13 +93,13 @@ void PT2399DSMChannel::prepare (double newSampleRate)
     lastBit = 0;
     writePosition = 0;
     demodState = 0.0f;
-    preFilter.reset();
-    outputFilter.reset();
-    preSmootherState = 0.0f;
-    dcBlockerLastInput = dcBlockerLastOutput = 0.0f;
-    feedbackSignal = 0.0f;
+    filters.preFilter.reset();
+    filters.outputFilter.reset();
+    filters.preSmootherState = 0.0f;
+    filters.dcBlockerLastInput = filters.dcBlockerLastOutput = 0.0f;
+    filters.feedbackSignal = 0.0f;
     lastDriven = 0.0f;
-    feedbackHpfLastInput = feedbackHpfLastOutput = 0.0f;
+    filters.feedbackHpfLastInput = filters.feedbackHpfLastOutput = 0.0f;
     dither.reset();
 }
 
@@ -112,7 +117,7 @@ void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFee
     updateFeedbackHpfCoefficient();
 
     rpin6 = std::clamp (newRpin6, minRpin6, maxRpin6);
-    feedback = std::clamp (newFeedback, 0.0f, maxFeedback);
+    filters.feedback = std::clamp (newFeedback, 0.0f, maxFeedback);
 
     c3 = std::clamp (newC3, minCapacitorNf, maxCapacitorNf);
     integratorGain = referenceC3Nf / c3;
@@ -123,43 +128,6 @@ void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFee
 }
 
 //==============================================================================
-float PT2399DSMChannel::beginSample (float input)
-{
-    auto s = input + feedback * feedbackSignal;
-    s = preFilter.processSample (s);
-    preSmootherState = (s - preSmootherState) * preSmootherCoefficient + preSmootherState;
-
-    // An input near the float limit can overflow the input filters; what they hold then is taken
-    // as silence, so that nothing past the soft clip ever sees a NaN or an infinity.
-    if (! std::isfinite (preSmootherState))
-    {
-        preFilter.reset();
-        preSmootherState = 0.0f;
-    }
-
-    const auto k = std::max (drive, PT2399Model::smallestDrive);
-    const auto driven = std::tanh (preSmootherState * k) / k;
-
-    clockPhase += clockHz / sampleRate;
-    return driven;
-}
-
-float PT2399DSMChannel::endSample (float demodulated)
-{
-    const auto y = outputFilter.processSample (demodulated);
-
-    const auto dc = dcBlockerCoefficient * dcBlockerLastOutput + (y - dcBlockerLastInput);
-    dcBlockerLastInput = y;
-    dcBlockerLastOutput = dc;
-
-    const auto h = dc * feedbackNormalisation;
-    feedbackSignal = (h + feedbackHpfLastOutput - feedbackHpfLastInput) * feedbackHpfCoefficient;
-    feedbackHpfLastInput = h;
-    feedbackHpfLastOutput = feedbackSignal;
-
-    return dc * outputGain;
-}
-
 bool PT2399DSMChannel::runsInStepWith (const PT2399DSMChannel& other) const noexcept
 {
     // Exactly the same clock, line position and dither, so the ticks of both fall together.
@@ -170,37 +138,26 @@ bool PT2399DSMChannel::runsInStepWith (const PT2399DSMChannel& other) const noex
 
 float PT2399DSMChannel::processSample (float input)
 {
-    const auto driven = beginSample (input);
-    return endSample (TickLoop::TickRunner<1>::run ({ this }, { driven })[0]);
+    process (&input, 1);
+    return input;
 }
 
 void PT2399DSMChannel::process (float* samples, int numSamples)
 {
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = processSample (samples[i]);
+    TickLoop::BlockRunner<1>::run ({ this }, { samples }, numSamples);
 }
 
 void PT2399DSMChannel::processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples,
                                     int numSamples)
 {
-    for (int i = 0; i < numSamples; ++i)
+    // Engines that do not run in step have nothing in common: each takes its block alone.
+    if (first.runsInStepWith (second))
     {
-        const auto drivenFirst = first.beginSample (firstSamples[i]);
-        const auto drivenSecond = second.beginSample (secondSamples[i]);
-
-        std::array<float, 2> demodulated;
-
-        if (first.runsInStepWith (second))
-        {
-            demodulated = TickLoop::TickRunner<2>::run ({ &first, &second }, { drivenFirst, drivenSecond });
-        }
-        else
-        {
-            demodulated[0] = TickLoop::TickRunner<1>::run ({ &first }, { drivenFirst })[0];
-            demodulated[1] = TickLoop::TickRunner<1>::run ({ &second }, { drivenSecond })[0];
-        }
-
-        firstSamples[i] = first.endSample (demodulated[0]);
-        secondSamples[i] = second.endSample (demodulated[1]);
+        TickLoop::BlockRunner<2>::run ({ &first, &second }, { firstSamples, secondSamples }, numSamples);
+    }
+    else
+    {
+        first.process (firstSamples, numSamples);
+        second.process (secondSamples, numSamples);
     }
 }

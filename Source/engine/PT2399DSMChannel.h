@@ -2,6 +2,7 @@
 
 #include "DitherNoise.h"
 #include "PT2399Model.h"
+#include "PT2399SampleFilters.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -10,7 +11,7 @@
 
 namespace TickLoop
 {
-    template <size_t numEngines> struct TickRunner;
+    template <size_t numEngines> struct BlockRunner;
 }
 
 /** One audio channel of the PT2399 echo chip: the input is low-passed and soft-clipped, turned
@@ -26,9 +27,9 @@ namespace TickLoop
     block's samples. The engine allocates only in prepare().
 
     The modulator runs many clock ticks per sample, each waiting on the comparator decision of the
-    one before. The tick loop therefore works out everything that does not depend on that decision
-    ahead of it, follows both outcomes of the decision until it is known, and runs two channels
-    side by side, without changing a single output bit.
+    one before. The tick loop therefore follows both outcomes of the decision until it is known, and
+    runs two channels side by side, as does everything else a sample goes through; a block runs in
+    one loop that keeps the state in registers. None of it changes a single output bit.
 */
 class PT2399DSMChannel
 {
@@ -69,31 +70,23 @@ public:
     double getClockHz() const noexcept { return clockHz; }
 
 private:
-    template <size_t numEngines> friend struct TickLoop::TickRunner;
+    template <size_t numEngines> friend struct TickLoop::BlockRunner;
 
-    float beginSample (float input);
-    float endSample (float demodulated);
     bool runsInStepWith (const PT2399DSMChannel& other) const noexcept;
 
     void updateClock();
     void updateDemodCoefficient();
     void updateOutputFilter();
     void updateFeedbackHpfCoefficient();
-    void designLowPass (juce::dsp::IIR::Filter<float>& filter, float cornerHz, float q) const;
+    void designLowPass (TickLoop::Biquad<float>& filter, float cornerHz, float q);
 
     int32_t oversamplingFactor;
     double sampleRate = 48000.0;
     float toneCutoffHz = PT2399Model::toneCornerHz;
     float demodCornerConstant = PT2399Model::demodCornerHzTimesNanofarads;
     float modulatorGain = 0.6f;
-    float feedbackNormalisation = 1.0f / 0.6f;
-    float drive = 1.5f;
     bool boostOff = false;
-    const float outputGain = PT2399Model::outputGain;
     float feedbackHpfHz = 10.0f;
-    float feedbackHpfCoefficient = 1.0f;
-    float feedbackHpfLastInput = 0.0f;
-    float feedbackHpfLastOutput = 0.0f;
     float rpin6 = 10.0f;
     double clockHz = 2443872.0;
     double clockPhase = 0.0;
@@ -108,15 +101,11 @@ private:
     int32_t writePosition = 0;
     float demodState = 0.0f;
     float demodCoefficient = 0.01f;
-    juce::dsp::IIR::Filter<float> preFilter;
-    float preSmootherCoefficient = 0.0f;
-    float preSmootherState = 0.0f;
-    juce::dsp::IIR::Filter<float> outputFilter;
-    float dcBlockerCoefficient = 0.999f;
-    float dcBlockerLastInput = 0.0f;
-    float dcBlockerLastOutput = 0.0f;
-    float feedback = 0.0f;
-    float feedbackSignal = 0.0f;
     float lastDriven = 0.0f;
+    TickLoop::SampleFilters<float> filters;
     DitherNoise dither;
+
+    // JUCE designs the low-passes into this, whose storage it keeps: no allocation when the block
+    // processing redesigns the output filter.
+    juce::dsp::IIR::Coefficients<float> lowPassDesign { 1.0f, 0.0f, 1.0f, 0.0f };
 };

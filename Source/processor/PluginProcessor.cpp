@@ -96,12 +96,8 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
     for (auto& engine : dsmChannels)
         engine->prepare (sampleRate);
 
-    wetCompressor.prepare ({ sampleRate, (juce::uint32) juce::jmax (samplesPerBlock, 0), 2 });
-    wetCompressor.setThreshold (-18.0f);
-    wetCompressor.setRatio (4.0f);
-    wetCompressor.setAttack (8.0f);
-    wetCompressor.setRelease (220.0f);
-    wetCompressor.reset();
+    // Threshold -18 dB, ratio 4, attack 8 ms, release 220 ms.
+    wetCompressor.prepare (sampleRate, -18.0f, 4.0f, 8.0f, 220.0f);
 
     const auto resetGain = [this] (juce::SmoothedValue<float>& gain, double rampSeconds, float value)
     {
@@ -208,16 +204,29 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
 /** Keeps the raw input as the dry signal and scales the wet one by the smoothed input gain. */
 void PT2399EffectDSMProcessor::applyInputGain (float* const* wet, float* const* dry, int numChannels, int length)
 {
+    const auto apply = [&] (int channel, int i, float gain)
+    {
+        const auto x = finiteOrSilence (wet[channel][i]);
+        dry[channel][i] = x;
+        wet[channel][i] = x * gain;
+    };
+
+    // A gain that has arrived gives its target at every sample: read it once, and the loops have
+    // no smoother in them.
+    if (! inputGain.isSmoothing())
+    {
+        const auto gain = inputGain.getTargetValue();
+        for (int channel = 0; channel < numChannels; ++channel)
+            for (int i = 0; i < length; ++i)
+                apply (channel, i, gain);
+        return;
+    }
+
     for (int i = 0; i < length; ++i)
     {
         const auto gain = inputGain.getNextValue();
-
         for (int channel = 0; channel < numChannels; ++channel)
-        {
-            const auto x = finiteOrSilence (wet[channel][i]);
-            dry[channel][i] = x;
-            wet[channel][i] = x * gain;
-        }
+            apply (channel, i, gain);
     }
 }
 
@@ -232,14 +241,31 @@ void PT2399EffectDSMProcessor::runEngines (float* const* wet, int numChannels, i
 
 void PT2399EffectDSMProcessor::compressWet (float* const* wet, int numChannels, int length)
 {
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < length; ++i)
-            wet[channel][i] = wetCompressor.processSample (channel, wet[channel][i]);
+    wetCompressor.process (wet, numChannels, length);
 }
 
 /** Dry and wet at their smoothed gains, crossfaded to the raw input by the passthrough amount. */
 void PT2399EffectDSMProcessor::mixDryAndWet (float* const* wet, const float* const* dry, int numChannels, int length)
 {
+    const auto mix = [&] (int channel, int i, float d, float w, float p)
+    {
+        const auto x = dry[channel][i];
+        const auto y = wet[channel][i];
+        const auto mixed = x * d + w * y;
+        wet[channel][i] = finiteOrSilence ((x - mixed) * p + mixed);
+    };
+
+    // Gains that have arrived give their targets at every sample: read them once, and the loops
+    // have no smoothers in them.
+    if (! dryGain.isSmoothing() && ! wetGain.isSmoothing() && ! passthroughMix.isSmoothing())
+    {
+        const auto d = dryGain.getTargetValue(), w = wetGain.getTargetValue(), p = passthroughMix.getTargetValue();
+        for (int channel = 0; channel < numChannels; ++channel)
+            for (int i = 0; i < length; ++i)
+                mix (channel, i, d, w, p);
+        return;
+    }
+
     for (int i = 0; i < length; ++i)
     {
         const auto d = dryGain.getNextValue();
@@ -247,12 +273,7 @@ void PT2399EffectDSMProcessor::mixDryAndWet (float* const* wet, const float* con
         const auto p = passthroughMix.getNextValue();
 
         for (int channel = 0; channel < numChannels; ++channel)
-        {
-            const auto x = dry[channel][i];
-            const auto y = wet[channel][i];
-            const auto mixed = x * d + w * y;
-            wet[channel][i] = finiteOrSilence ((x - mixed) * p + mixed);
-        }
+            mix (channel, i, d, w, p);
     }
 }
 

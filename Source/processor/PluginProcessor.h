@@ -5,6 +5,7 @@
 #include "ParameterReader.h"
 #include "Parameters.h"
 #include "ScopeRing.h"
+#include "WetCompressor.h"
 #include "engine/PT2399DSMChannel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -110,7 +111,7 @@ private:
     void feedDisplay (const float* const* output, int numChannels, int length);
 
     std::array<std::unique_ptr<PT2399DSMChannel>, 2> dsmChannels;
-    juce::dsp::Compressor<float> wetCompressor;
+    WetCompressor wetCompressor;
     int currentOversampleIndex = defaultOversampleIndex;
     double sampleRate = 48000.0;
     juce::AudioBuffer<float> dryBuffer;

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace TickLoop
+{
+    /** A second-order filter section that does what JUCE's IIR::Filter::processSample does at
+        order 2, operation for operation and in the same order, so that it gives the same bits; for
+        one value or for the lanes of a register. The coefficients are JUCE's, divided by a0. */
+    template <typename Value> struct Biquad
+    {
+        Value b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
+        Value z1 {}, z2 {};
+
+        Value process (Value x) noexcept
+        {
+            const auto y = (b0 * x) + z1;
+            z1 = (b1 * x) - (a1 * y) + z2;
+            z2 = (b2 * x) - (a2 * y);
+            return y;
+        }
+
+        void reset() noexcept { z1 = z2 = Value {}; }
+
+        /** Visits each member beside its counterpart in another section. */
+        template <typename Other, typename Visit> void pairWith (Other& other, Visit&& visit)
+        {
+            visit (b0, other.b0);
+            visit (b1, other.b1);
+            visit (b2, other.b2);
+            visit (a1, other.a1);
+            visit (a2, other.a2);
+            visit (z1, other.z1);
+            visit (z2, other.z2);
+        }
+    };
+}

@@ -1,0 +1,332 @@
+#pragma once
+
+// The sample loop of the PT2399 engine with its modulator ticks; included by PT2399DSMChannel.cpp only.
+
+#include "EngineLanes.h"
+#include "PT2399DSMChannel.h"
+#include "PT2399SampleFilters.h"
+#include "PT2399TickChains.h"
+#include "VectorPath.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace TickLoop
+{
+    using namespace EngineLanes;
+    using namespace PT2399Model;
+
+    // Ticks worked out together: a stretch of the dither at most.
+    constexpr int maxTicksPerChunk = DitherNoise::ticksPerStretch;
+
+    // A bit read back from the line becomes +-comparatorLevel by setting the sign of -comparatorLevel.
+    constexpr uint32_t signBit = 0x80000000u;
+    const LaneWords minusLevelBits = (LaneWords) Lanes { -comparatorLevel, -comparatorLevel, -comparatorLevel, -comparatorLevel };
+
+    inline float clampToUnit (float x) noexcept
+    {
+        x = x < 0.0f ? 0.0f : x;
+        return 1.0f < x ? 1.0f : x;
+    }
+
+    /** Where each tick of a sample falls between the previous driven value (0) and the current
+        one (1): 1 - phase / ratio in double, narrowed to float, one per tick.
+
+        A division per tick is slow. Consecutive weights differ by 1 / ratio, so an estimate walks
+        along in steps of the reciprocal, and is checked: the float is certain when both ends of a
+        margin far beyond the estimate's error (a few hundred double ulps at most) narrow to the
+        same float. Otherwise the chunk is divided after all. A certain float lies in [0, 1], as the
+        exact weight does, so only the divided one needs the model's clamp. */
+    struct TickWeights
+    {
+        double ratio, inverse, stride;
+
+        explicit TickWeights (double clockRatio) : ratio (clockRatio), inverse (1.0 / clockRatio), stride (4.0 * inverse) {}
+
+        /** The weights of count ticks from the given phase; weights has room for the padding to a
+            multiple of four. */
+        [[gnu::always_inline]] void compute (float* weights, double phase, int count) const noexcept
+        {
+            constexpr double margin = 0x1.0p-42;
+            auto estimate = 1.0 - (phase - FourDoubles { 1.0, 2.0, 3.0, 4.0 }) * inverse;
+            LaneMasks uncertain {};
+
+            for (int j = 0; j < count; j += 4, estimate += stride)
+            {
+                const auto below = __builtin_convertvector(estimate - margin, Lanes);
+                const auto above = __builtin_convertvector(estimate + margin, Lanes);
+                uncertain |= (LaneMasks) below != (LaneMasks) above;
+                store (weights + j, below);
+            }
+
+            if (uncertain[0] != 0 || uncertain[1] != 0 || uncertain[2] != 0 || uncertain[3] != 0)
+            {
+                for (int j = 0; j < count; ++j)
+                    weights[j] = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));
+            }
+        }
+    };
+
+    //==============================================================================
+    /** Runs a block of samples through one engine, or through two engines that keep the same
+        clock, line position and dither, in the lanes of the same registers. The whole block runs
+        in one loop, so the engines' state stays in registers from sample to sample. */
+    template <size_t numEngines> struct BlockRunner
+    {
+        using Engines = std::array<PT2399DSMChannel*, numEngines>;
+        using Blocks = std::array<float*, numEngines>;
+
+        /** Runs numSamples samples of blocks[e] through engine e, in place. */
+        static void run (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            if (VectorPath::active() == VectorPath::avx2)
+                runWide (engines, blocks, numSamples);
+            else
+                runBaseline (engines, blocks, numSamples);
+        }
+
+    private:
+        // The same code twice: the compiler builds each copy for its own instruction set.
+        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples) { runBlock (engines, blocks, numSamples); }
+        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            runBlock (engines, blocks, numSamples);
+        }
+
+        /** Lane l holds engine l mod numEngines: a single engine fills every lane. */
+        static constexpr size_t engineOf (int lane) noexcept { return (size_t) lane % numEngines; }
+
+        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            auto& lead = *engines[0];
+            const auto ratio = lead.clockHz / lead.sampleRate;
+            const TickWeights weights (ratio);
+            auto phase = lead.clockPhase;
+
+            SampleFilters<Lanes> filters;
+            EngineChains chains (engines);
+            Lanes lastDriven;
+
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                auto& engine = *engines[engineOf (lane)];
+                filters.pairWith (engine.filters, [lane] (Lanes& lanes, float& value) { lanes[lane] = value; });
+                lastDriven[lane] = engine.lastDriven;
+            }
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                Lanes input;
+                for (int lane = 0; lane < 4; ++lane)
+                    input[lane] = blocks[engineOf (lane)][i];
+
+                const auto drive = filters.clipDrive();
+                const auto driven = softClip (filters.smooth (input) * drive) / drive;
+
+                phase += ratio;
+                Lanes demodulated;
+
+                if (phase < 1.0)
+                {
+                    // No clock edge in this sample: the demodulator holds.
+                    demodulated = chains.demod;
+                }
+                else
+                {
+                    const auto ticks = (int) phase;
+                    chains.runSample (engines, lastDriven, driven - lastDriven, weights, phase, ticks);
+                    phase -= (double) ticks;
+                    demodulated = chains.sum / (float) ticks;
+                }
+
+                lastDriven = driven;
+                const auto output = filters.finish (demodulated);
+
+                for (size_t e = 0; e < numEngines; ++e)
+                    blocks[e][i] = output[(int) e];
+            }
+
+            for (size_t e = 0; e < numEngines; ++e)
+            {
+                auto& engine = *engines[e];
+                filters.pairWith (engine.filters, [e] (Lanes& lanes, float& value) { value = lanes[(int) e]; });
+                engine.lastDriven = lastDriven[(int) e];
+                engine.clockPhase = phase;
+
+                // Engines that run in step draw the same dither, which the first engine works out.
+                if (e > 0)
+                    engine.dither.follow (lead.dither);
+            }
+
+            chains.writeBack (engines);
+        }
+
+        /** tanh of each engine's lane, as the engine's soft clip takes it. */
+        [[gnu::always_inline]] static Lanes softClip (Lanes x) noexcept
+        {
+            Lanes clipped;
+            for (int e = 0; e < (int) numEngines; ++e)
+                clipped[e] = std::tanh (x[e]);
+            for (int lane = (int) numEngines; lane < 4; ++lane)
+                clipped[lane] = clipped[(int) engineOf (lane)];
+            return clipped;
+        }
+
+        /** The word of the bit line that the ticks have reached, for every engine: its old bits
+            still to come out, lowest first, and the new bits so far, at the top. Each word is read
+            once when the ticks reach it and written once when they leave it, or when the block
+            ends. The line is whole words long (44000 bits per factor), so its end is a word's end. */
+        struct Line
+        {
+            size_t wordIndex, numWords;
+            uint32_t filled;   // ticks done in the word
+            uint32_t kept;     // the word's bits from before the ticks of this block reached it
+            LaneWords oldBits, newBits {};
+
+            explicit Line (const Engines& engines)
+                : wordIndex ((size_t) engines[0]->writePosition / 32),
+                  numWords ((size_t) engines[0]->delayLengthBits / 32),
+                  filled ((uint32_t) engines[0]->writePosition % 32),
+                  kept ((1u << filled) - 1u),
+                  oldBits (wordsAt (engines, wordIndex) >> filled)
+            {}
+
+            void moveToNextWord (const Engines& engines) noexcept
+            {
+                storeWords (engines, newBits, ~kept);
+                wordIndex = wordIndex + 1 == numWords ? 0 : wordIndex + 1;
+                oldBits = wordsAt (engines, wordIndex);
+                kept = 0;
+            }
+
+            /** Writes the new bits of a word left part done, and the position. */
+            void writeBack (const Engines& engines) const noexcept
+            {
+                if (filled > 0)
+                    storeWords (engines, newBits >> (32 - filled), ((1u << filled) - 1u) & ~kept);
+
+                for (auto* engine : engines)
+                    engine->writePosition = (int32_t) (wordIndex * 32 + filled);
+            }
+
+            LaneWords wordsAt (const Engines& engines, size_t index) const noexcept
+            {
+                LaneWords words {};
+                for (int lane = 0; lane < 2; ++lane)
+                    words[lane] = engines[engineOf (lane)]->delayMemory[index];
+                return words;
+            }
+
+            /** Writes the bits of bits that mask selects into each engine's word. */
+            void storeWords (const Engines& engines, LaneWords bits, uint32_t mask) const noexcept
+            {
+                for (size_t e = 0; e < numEngines; ++e)
+                {
+                    auto& word = engines[e]->delayMemory[wordIndex];
+                    word = (word & ~mask) | (bits[(int) e] & mask);
+                }
+            }
+        };
+
+        /** The tick chains of the engines, with what their ticks in one sample share (the line
+            from the previous driven value to the current one, and the gains), and the word of the
+            bit line that the ticks have reached. */
+        struct EngineChains : TickChains
+        {
+            Lanes lineStart {}, lineStep {}, gain {}, integratorGain {};
+            Line line;
+
+            explicit EngineChains (const Engines& engines) : line (engines)
+            {
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    const auto& engine = *engines[engineOf (lane)];
+                    integrator1[lane] = engine.integrator1;
+                    integrator2[lane] = engine.integrator2;
+                    decision[lane] = engine.lastBit != 0 ? 0.0f : -1.0f;
+                    demod[lane] = engine.demodState;
+                    demodCoefficient[lane] = engine.demodCoefficient;
+                    gain[lane] = engine.modulatorGain;
+                    integratorGain[lane] = engine.integratorGain;
+                }
+            }
+
+            void writeBack (const Engines& engines) const
+            {
+                for (size_t e = 0; e < numEngines; ++e)
+                {
+                    auto& engine = *engines[e];
+                    engine.integrator1 = integrator1[(int) e];
+                    engine.integrator2 = integrator2[(int) e];
+                    engine.demodState = demod[(int) e];
+                    engine.lastBit = decision[(int) e] >= 0.0f ? 1 : 0;
+                }
+
+                line.writeBack (engines);
+            }
+
+            /** The ticks of one sample, which starts at the given clock phase; leaves their
+                demodulator values' sum in sum. */
+            [[gnu::always_inline]] void runSample (const Engines& engines, Lanes start, Lanes step, const TickWeights& tickWeights,
+                                                   double phase, int ticks)
+            {
+                lineStart = start;
+                lineStep = step;
+                sum = Lanes {};
+
+                for (int done = 0; done < ticks;)
+                {
+                    // The dither comes straight from the generator, in as many ticks as it has at hand.
+                    auto count = std::min (maxTicksPerChunk, ticks - done);
+                    const auto* noise = engines[0]->dither.next (count);
+
+                    alignas (16) std::array<float, maxTicksPerChunk + 4> weights;
+                    tickWeights.compute (weights.data(), phase - (double) done, count);
+
+                    runChunk (engines, weights.data(), noise, count);
+                    done += count;
+                }
+            }
+
+            [[gnu::always_inline]] void runChunk (const Engines& engines, const float* weights, const float* noise, int count)
+            {
+                // The model's in × gain - f, with f = -0.7 after a decision of 0 and +0.7 after a 1:
+                // subtracting -0.7 is adding 0.7, exactly, so one addition gives both outcomes.
+                const Lanes feedbackLevels { comparatorLevel, comparatorLevel, -comparatorLevel, -comparatorLevel };
+
+                // In locals, so that they stay in registers through the loop.
+                auto oldBits = line.oldBits, newBits = line.newBits;
+                auto filled = line.filled;
+
+                for (int t = 0; t < count; ++t)
+                {
+                    const auto in = (lineStep * weights[t] + lineStart) * gain;
+                    const auto input = (noise[t] + (in + feedbackLevels)) * integratorInputScale * integratorGain;
+
+                    // The bit written a line length ago comes out to the demodulator as +0.7 or -0.7.
+                    const auto level = (Lanes) ((oldBits << 31u) ^ minusLevelBits);
+                    oldBits >>= 1u;
+
+                    step (input, level);
+
+                    // New bits enter at the top and move down, so that a finished word holds them in tick order.
+                    newBits = (newBits >> 1u) | ((LaneWords) (integrator2 >= 0.0f) & signBit);
+
+                    if (++filled == 32)
+                    {
+                        line.newBits = newBits;
+                        line.moveToNextWord (engines);
+                        oldBits = line.oldBits;
+                        newBits = LaneWords {};
+                        filled = 0;
+                    }
+                }
+
+                line.oldBits = oldBits;
+                line.newBits = newBits;
+                line.filled = filled;
+            }
+        };
+    };
+}

@@ -1,0 +1,40 @@
+#include "WetCompressor.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+
+void WetCompressor::prepare (double sampleRate, float thresholdDb, float ratio, float attackMs, float releaseMs)
+{
+    // The envelope's coefficients, as BallisticsFilter works them out: in double, narrowed.
+    const auto expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / sampleRate;
+    const auto coefficientFor = [expFactor] (float timeMs) { return timeMs < 1.0e-3f ? 0.0f : (float) std::exp (expFactor / timeMs); };
+    attackCoefficient = coefficientFor (attackMs);
+    releaseCoefficient = coefficientFor (releaseMs);
+
+    threshold = juce::Decibels::decibelsToGain (thresholdDb, -200.0f);
+    thresholdInverse = 1.0f / threshold;
+    gainExponent = 1.0f / ratio - 1.0f;
+
+    envelopes = {};
+}
+
+void WetCompressor::process (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto& x = channels[channel][i];
+            auto& envelope = envelopes[(size_t) channel];
+
+            // The peak envelope: rises at the attack rate, falls at the release rate.
+            const auto level = std::abs (x);
+            const auto coefficient = level > envelope ? attackCoefficient : releaseCoefficient;
+            envelope = level + coefficient * (envelope - level);
+
+            const auto gain = envelope < threshold ? 1.0f : std::pow (envelope * thresholdInverse, gainExponent);
+            x = gain * x;
+        }
+    }
+}
