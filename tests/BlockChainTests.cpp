@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace TestHelpers;
 
 namespace
@@ -288,6 +292,44 @@ TEST (ScopeRing, ClampsLoudOutput)
 
     run (processor, { std::vector<float> (480, -0.5f), std::vector<float> (480, -0.3f) });
     EXPECT_FLOAT_EQ (popAll (processor).back(), -2.5f);
+}
+
+TEST (ScopeRing, EditorReadsWhileTheAudioThreadOverwritesAFullRing)
+{
+    // The audio thread runs far ahead of an editor that takes a value now and then, so the ring
+    // stays full and the audio thread drops, and soon overwrites, the value the editor is reading.
+    // Whatever the editor gets must be a value that was pushed; the ThreadSanitizer build also
+    // checks that the slots are shared safely (it reported a data race here before they were).
+    ScopeRing ring;
+    constexpr int largestExactInteger = 1 << 24;
+    std::atomic<bool> editorOpen { true };
+
+    std::thread audio (
+        [&]
+        {
+            for (int i = 0; editorOpen; i = (i + 1) % largestExactInteger)
+                ring.push ((float) i);
+        });
+
+    int reads = 0, strangers = 0;
+
+    for (int look = 0; look < 1000; ++look)
+    {
+        if (float value; ring.pop (value))
+        {
+            ++reads;
+
+            if (! (value >= 0.0f && value < (float) largestExactInteger && value == std::floor (value)))
+                ++strangers;
+        }
+
+        std::this_thread::sleep_for (std::chrono::microseconds (300));
+    }
+
+    editorOpen = false;
+    audio.join();
+    EXPECT_GT (reads, 0);
+    EXPECT_EQ (strangers, 0);
 }
 
 //==============================================================================

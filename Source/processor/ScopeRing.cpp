@@ -10,7 +10,7 @@ void ScopeRing::push (float value) noexcept
     if (next == read)
         readIndex.store ((read + 1) & indexMask, std::memory_order_release);
 
-    values[write] = value;
+    values[write].store (value, std::memory_order_relaxed);
     writeIndex.store (next, std::memory_order_release);
 }
 
@@ -21,7 +21,7 @@ bool ScopeRing::pop (float& value) noexcept
     if (read == writeIndex.load (std::memory_order_acquire))
         return false;
 
-    value = values[read];
+    value = values[read].load (std::memory_order_relaxed);
     readIndex.store ((read + 1) & indexMask, std::memory_order_release);
     return true;
 }
