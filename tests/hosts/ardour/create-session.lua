@@ -22,19 +22,11 @@ for line in io.lines (plan) do
 end
 assert (ramp, "the plan has no wet-ramp line")
 
--- One line a finding, its fields separated by tabs: labels hold spaces.
-local function emit (...)
-	local fields = {}
-	for i, v in ipairs ({ ... }) do fields[i] = tostring (v) end
-	print (table.concat (fields, "\t"))
-end
+-- The shared part lives beside this script.
+local common = dofile (debug.getinfo (1, "S").source:match ("^@(.*/)") .. "session-common.lua")
+local emit = common.emit
 
-AudioEngine:set_backend ("JACK", "", "")
--- Ardour's thread that connects new ports runs beside this script's own JACK calls, and JACK 1.9.21
--- garbles a client's requests when two of its threads make them at once; nothing here needs
--- connections, so it stays idle.
-ARDOUR.config ():set_output_auto_connect (0)
-ARDOUR.config ():set_input_auto_connect (0)
+common.start_engine ()
 assert (create_session (dir, name, 48000), "cannot create the session")
 
 local length = math.floor (seconds * Session:nominal_sample_rate ())

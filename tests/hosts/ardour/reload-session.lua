@@ -8,16 +8,11 @@
 
 local dir, name, samples = arg[1], arg[2], tonumber (arg[3])
 
--- One line a finding, its fields separated by tabs: labels hold spaces.
-local function emit (...)
-	local fields = {}
-	for i, v in ipairs ({ ... }) do fields[i] = tostring (v) end
-	print (table.concat (fields, "\t"))
-end
+-- The shared part lives beside this script.
+local common = dofile (debug.getinfo (1, "S").source:match ("^@(.*/)") .. "session-common.lua")
+local emit = common.emit
 
-AudioEngine:set_backend ("JACK", "", "")
-ARDOUR.config ():set_output_auto_connect (0)
-ARDOUR.config ():set_input_auto_connect (0)
+common.start_engine ()
 assert (load_session (dir, name), "cannot load the session")
 
 for _, track_name in ipairs ({ "static", "ramp" }) do
