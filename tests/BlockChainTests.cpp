@@ -319,7 +319,7 @@ TEST (ScopeRing, EditorReadsWhileTheAudioThreadOverwritesAFullRing)
         {
             ++reads;
 
-            if (! (value >= 0.0f && value < (float) largestExactInteger && value == std::floor (value)))
+            if (! (value >= 0.0f && value < (float) largestExactInteger) || std::fmod (value, 1.0f) > 0.0f)
                 ++strangers;
         }
 
