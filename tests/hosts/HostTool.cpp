@@ -26,6 +26,7 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -719,29 +720,30 @@ int main (int argc, char* argv[])
 
     try
     {
-        if (command == "host-values")
-            return hostValues (args);
-        if (command == "signal")
-            return signal (args);
-        if (command == "join")
-            return join (args);
-        if (command == "compare")
-            return compare (args);
-        if (command == "compare-levels")
-            return compareLevels (args);
-        if (command == "wet-ramp")
-            return wetRamp (args);
-        if (command == "render")
-            return render (args);
-        if (command == "state-values")
-            return stateValues (args);
-        if (command == "standalone-settings")
-            return standaloneSettings (args);
-        if (command == "echo-delay")
-            return echoDelay (args);
+        const std::pair<const char*, int (*) (const juce::StringArray&)> commands[] {
+            { "host-values", hostValues },
+            { "signal", signal },
+            { "join", join },
+            { "compare", compare },
+            { "compare-levels", compareLevels },
+            { "wet-ramp", wetRamp },
+            { "render", render },
+            { "state-values", stateValues },
+            { "standalone-settings", standaloneSettings },
+            { "echo-delay", echoDelay },
+        };
 
-        throw usage ("commands: host-values, signal, join, compare, compare-levels, wet-ramp, render, state-values, standalone-settings, "
-                     "echo-delay");
+        juce::StringArray names;
+
+        for (const auto& [name, run] : commands)
+        {
+            if (command == name)
+                return run (args);
+
+            names.add (name);
+        }
+
+        throw usage ("commands: " + names.joinIntoString (", "));
     }
     catch (const Failure& f)
     {
