@@ -2,6 +2,7 @@
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <cstring>
 

@@ -4,9 +4,6 @@
 #include "PT2399Model.h"
 #include "VectorPath.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace
 {
     constexpr int drawsPerPart = 2 * DitherNoise::ticksPerPart;
@@ -91,8 +88,8 @@ namespace
 
     using PartStarts = std::array<uint32_t, DitherNoise::parts>;
 
-    /** Part p covers ticks p × ticksPerPart ... (p + 1) × ticksPerPart - 1 of the stretch. */
-    /** Returns the state after the last draw of the last part. */
+    /** Fills the stretch from the parts' start states: part p covers ticks p × ticksPerPart ...
+        (p + 1) × ticksPerPart - 1. Returns the state after the last draw of the last part. */
     [[gnu::always_inline]] inline uint32_t generate (float* buffer, const PartStarts& starts) noexcept
     {
         // Lane by lane: a copy through memory would keep the states there, each draw waiting on a

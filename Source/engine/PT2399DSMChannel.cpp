@@ -2,6 +2,8 @@
 
 #include "PT2399BlockRunner.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,14 +18,15 @@ void PT2399DSMChannel::designLowPass (TickLoop::Biquad<float>& filter, float cor
     // up; hold it just under instead.
     const auto stableCorner = std::min (cornerHz, (float) (sampleRate * 0.45));
 
-    // JUCE's own design, divided by a0 as JUCE's filter holds it; the filter's state stays.
-    lowPassDesign = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, stableCorner, q);
-    const auto* c = lowPassDesign.getRawCoefficients();
-    filter.b0 = c[0];
-    filter.b1 = c[1];
-    filter.b2 = c[2];
-    filter.a1 = c[3];
-    filter.a2 = c[4];
+    // JUCE's own design (b0 b1 b2 a0 a1 a2), divided by a0 as JUCE's filter does when it takes
+    // coefficients: the same operations, without its reference-counted holder. The state stays.
+    const auto c = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, stableCorner, q);
+    const auto a0Inverse = 1.0f / c[3];
+    filter.b0 = c[0] * a0Inverse;
+    filter.b1 = c[1] * a0Inverse;
+    filter.b2 = c[2] * a0Inverse;
+    filter.a1 = c[4] * a0Inverse;
+    filter.a2 = c[5] * a0Inverse;
 }
 
 void PT2399DSMChannel::updateOutputFilter()

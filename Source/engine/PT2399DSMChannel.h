@@ -4,8 +4,6 @@
 #include "PT2399Model.h"
 #include "PT2399SampleFilters.h"
 
-#include <juce_dsp/juce_dsp.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -104,8 +102,4 @@ private:
     float lastDriven = 0.0f;
     TickLoop::SampleFilters<float> filters;
     DitherNoise dither;
-
-    // JUCE designs the low-passes into this, whose storage it keeps: no allocation when the block
-    // processing redesigns the output filter.
-    juce::dsp::IIR::Coefficients<float> lowPassDesign { 1.0f, 0.0f, 1.0f, 0.0f };
 };

@@ -12,7 +12,8 @@ namespace
         return __builtin_cpu_supports ("avx2") ? VectorPath::avx2 : VectorPath::baseline;
     }
 
-    // Read once per sample by the audio thread; relaxed, as it only picks between equal results.
+    // Read by the audio thread once per block and per stretch of dither; relaxed, as it only picks
+    // between equal results.
     std::atomic<VectorPath::Kind> chosen { fastest() };
 }
 

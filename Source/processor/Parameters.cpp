@@ -69,7 +69,7 @@ namespace ParameterCurves
 
     float normalisedFromFeedback (float feedback)
     {
-        const auto w = std::clamp (feedback, 0.0f, 2.0f);
+        const auto w = std::clamp (feedback, 0.0f, PT2399Model::maxFeedback);
 
         if (w <= 1.0f)
             return std::log (expTwoMinusOne() * w + 1.0f) * 0.5f * 0.66f;
@@ -216,16 +216,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout KestrelParameters::createLay
     layout.add (makeLevel (ID::dryLevel, "Dry Level"));
     layout.add (makeLevel (ID::wetLevel, "Wet Level"));
 
-    layout.add (makeFloat (ID::rpin6, "Delay Time", Range { 0.5f, 100.0f, 0.01f, 0.4f }, 10.0f,
+    layout.add (makeFloat (ID::rpin6, "Delay Time", Range { PT2399Model::minRpin6, PT2399Model::maxRpin6, 0.01f, 0.4f }, 10.0f,
                            Attributes()
                                .withStringFromValueFunction ([] (float v, int) { return ParameterText::delayToText (v); })
                                .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::delayFromText (t); })));
 
-    layout.add (makeFloat (ID::feedbackHpf, "HPF", Range { 10.0f, 440.0f, 1.0f, 1.0f }, 10.0f, unitAttributes (" Hz", 0)));
+    layout.add (makeFloat (ID::feedbackHpf, "HPF", Range { PT2399Model::minFeedbackHpfHz, PT2399Model::maxFeedbackHpfHz, 1.0f, 1.0f },
+                           10.0f, unitAttributes (" Hz", 0)));
 
     layout.add (makeFloat (
         ID::feedback, "Feedback",
-        Range { 0.0f, 2.0f, [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
+        Range { 0.0f, PT2399Model::maxFeedback, [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
                 [] (float, float, float v) { return ParameterCurves::normalisedFromFeedback (v); } },
         0.0f, Attributes().withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::unitFromText (t, {}); })));
 

@@ -9,7 +9,6 @@
 #include "engine/PT2399DSMChannel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <memory>
