@@ -1,7 +1,7 @@
 #include "EditorLayout.h"
 #include "EditorTestFixture.h"
 #include "editor/EmbeddedResources.h"
-#include "editor/ZoomSteps.h"
+#include "processor/ZoomSteps.h"
 
 #include <cmath>
 

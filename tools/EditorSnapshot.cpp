@@ -5,7 +5,8 @@
 //   kestrel-snapshot [--scale FACTOR] OUTPUT.png
 
 #include "editor/PluginEditor.h"
-#include "editor/ZoomSteps.h"
+#include "processor/Parameters.h"
+#include "processor/ZoomSteps.h"
 
 #include <iostream>
 
@@ -31,11 +32,12 @@ int main (int argc, char* argv[])
 
     if (args.size() == 3 && args[0] == "--scale")
     {
-        const auto text = args[1].trim();
-        scale = text.getDoubleValue();
+        const auto factor = ParameterText::finiteNumberFrom (args[1]);
 
-        if (! text.containsOnly ("0123456789.") || scale <= 0.0 || scale > maxScale)
+        if (! factor || *factor <= 0.0 || *factor > maxScale)
             return usage();
+
+        scale = *factor;
 
         args.removeRange (0, 2);
     }

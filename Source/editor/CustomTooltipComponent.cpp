@@ -6,10 +6,9 @@ namespace
     constexpr juce::uint32 delayMs = 1000;
     constexpr int margin = 6;   // from the parent's edges
     constexpr int gap = 8;      // between the box and its control
-    constexpr int timerIntervalMs = 1;
 }
 
-CustomTooltipComponent::CustomTooltipComponent (Clock clockToUse) : clock (std::move (clockToUse))
+CustomTooltipComponent::CustomTooltipComponent (Clock clockToUse) : clock (std::move (clockToUse)), font (juce::FontOptions (fontHeight))
 {
     setComponentID ("tooltip");
     setInterceptsMouseClicks (false, false);
@@ -25,9 +24,9 @@ CustomTooltipComponent::~CustomTooltipComponent()
             component->removeMouseListener (this);
 }
 
-void CustomTooltipComponent::setTypeface (juce::Typeface::Ptr newTypeface)
+void CustomTooltipComponent::setFonts (const UIFontLookAndFeel& fonts)
 {
-    typeface = std::move (newTypeface);
+    font = fonts.fontOfHeight (fontHeight);
     updateSize();
 }
 
@@ -82,7 +81,7 @@ void CustomTooltipComponent::handleHover (juce::Component* component)
 
     pendingTarget = component;
     showTime = clock() + delayMs;
-    startTimer (timerIntervalMs);
+    startTimer ((int) delayMs);
 }
 
 void CustomTooltipComponent::handleExit (juce::Component* component)
@@ -118,15 +117,16 @@ void CustomTooltipComponent::checkPendingTooltip()
     toFront (false);
 }
 
-void CustomTooltipComponent::parentSizeChanged()
-{
-    if (shownTarget != nullptr && isVisible())
-        placeNextTo (*shownTarget);
-}
-
 void CustomTooltipComponent::timerCallback()
 {
     checkPendingTooltip();
+
+    // A timer may fire a little early: wait out what is left of the second. A control that went
+    // while its tooltip was pending leaves nothing to wait for.
+    if (pendingTarget != nullptr)
+        startTimer (juce::jmax (1, (int) (showTime - clock())));
+    else
+        stopTimer();
 }
 
 void CustomTooltipComponent::placeNextTo (juce::Component& target)
@@ -176,8 +176,6 @@ juce::TextLayout CustomTooltipComponent::createLayout (float maxWidth) const
     attributed.setWordWrap (juce::AttributedString::byWord);
     attributed.setLineSpacing (0.0f);
 
-    const auto font = typeface != nullptr ? juce::Font (juce::FontOptions (typeface).withHeight (fontHeight))
-                                          : juce::Font (juce::FontOptions (fontHeight));
     attributed.append (text, font, juce::Colours::white);
 
     juce::TextLayout layout;

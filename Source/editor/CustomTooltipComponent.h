@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UIFontLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -19,7 +21,8 @@ public:
     explicit CustomTooltipComponent (Clock clock = &juce::Time::getMillisecondCounter);
     ~CustomTooltipComponent() override;
 
-    void setTypeface (juce::Typeface::Ptr);
+    /** Writes in the editor's font from now on. */
+    void setFonts (const UIFontLookAndFeel&);
 
     /** Shows this text for the component from now on; a second registration replaces the text. */
     void registerTooltip (juce::Component&, const juce::String& text);
@@ -47,7 +50,6 @@ public:
     juce::TextLayout createLayout (float maxWidth) const;
 
     void paint (juce::Graphics&) override;
-    void parentSizeChanged() override;
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
@@ -60,7 +62,7 @@ private:
     void placeNextTo (juce::Component&);
 
     Clock clock;
-    juce::Typeface::Ptr typeface;
+    juce::Font font;
     juce::String text;
     struct Registration
     {

@@ -2,7 +2,7 @@
 
 #include "EditorColours.h"
 #include "EmbeddedResources.h"
-#include "ZoomSteps.h"
+#include "processor/ZoomSteps.h"
 
 #include <cmath>
 
@@ -44,11 +44,8 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
       cpuLabel (p.cpuLoad),
       dotDisplay ([&p] (float& value) { return p.popScopeValue (value); })
 {
-    if (uiFontLookAndFeel.getTypeface() != nullptr)
-    {
-        setLookAndFeel (&uiFontLookAndFeel);
-        tooltip.setTypeface (uiFontLookAndFeel.getTypeface());
-    }
+    setLookAndFeel (&uiFontLookAndFeel);
+    tooltip.setFonts (uiFontLookAndFeel);
 
     panel.setComponentID ("panel");
     panel.setSize (editorWidth, editorHeight);
@@ -117,7 +114,6 @@ PT2399EffectEditor::~PT2399EffectEditor()
     audioProcessor.editorZoom.editorClosed();
 
     // The look-and-feels are members that go after the controls, but the editor uses one itself.
-    boostButton.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
 }
 

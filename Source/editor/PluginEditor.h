@@ -44,16 +44,16 @@ public:
     using UIFontLookAndFeel = ::UIFontLookAndFeel;
     using CustomTooltipComponent = ::CustomTooltipComponent;
 
-    // The panel at 100 %.
-    static constexpr int editorWidth = 678;
-    static constexpr int editorHeight = 340;
-
     explicit PT2399EffectEditor (PT2399EffectDSMProcessor&);
     ~PT2399EffectEditor() override;
 
     void paint (juce::Graphics&) override;
 
 private:
+    // The panel at 100 %.
+    static constexpr int editorWidth = 678;
+    static constexpr int editorHeight = 340;
+
     void addParameterControls();
     void layOutPanel();
     ParameterControl* findControl (const juce::String& parameterID) const;

@@ -1,6 +1,6 @@
 #include "ZoomPreference.h"
 
-#include "ZoomSteps.h"
+#include "processor/ZoomSteps.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "ZoomSelector.h"
 
 #include "EditorColours.h"
-#include "ZoomSteps.h"
+#include "processor/ZoomSteps.h"
 
 namespace
 {

@@ -24,7 +24,6 @@ public:
     std::function<void (int percent)> onChoice;
 
     void showZoom (int percent);
-    int getZoom() const noexcept { return zoom; }
 
     /** The user chose a zoom: it shows and goes to onChoice. */
     void choose (int percent);

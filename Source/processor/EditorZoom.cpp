@@ -1,6 +1,6 @@
 #include "EditorZoom.h"
 
-#include "editor/ZoomSteps.h"
+#include "ZoomSteps.h"
 
 namespace
 {

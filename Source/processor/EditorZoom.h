@@ -11,8 +11,8 @@
     While an editor is open its zoom is the one on screen: a state loaded meanwhile (a preset, a
     host's undo) leaves it alone rather than resize the window under the user's hands.
 
-    The saved state carries it as an attribute of its root element, which builds without zoom
-    ignore. The attribute is left out at 100 %, so that a state saved before zoom existed and one
+    The saved state carries it as an attribute of its root element, which builds that know nothing
+    of zoom ignore. The attribute is left out at 100 %, so that a state saved before zoom existed and one
     saved at 100 % are the same bytes. */
 class EditorZoom
 {
