@@ -55,19 +55,13 @@ namespace
 
     Audio readWav (const juce::String& path)
     {
-        try
-        {
-            const auto reader = Renderer::openWavReader (juce::File::getCurrentWorkingDirectory().getChildFile (path), std::cerr);
-            Audio audio;
-            audio.sampleRate = reader->sampleRate;
-            audio.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-            reader->read (&audio.samples, 0, (int) reader->lengthInSamples, 0, true, true);
-            return audio;
-        }
-        catch (const std::exception& e)
-        {
-            throw failed (e.what());
-        }
+        // A file that cannot be read throws; main reports it and fails.
+        const auto reader = Renderer::openWavReader (juce::File::getCurrentWorkingDirectory().getChildFile (path), std::cerr);
+        Audio audio;
+        audio.sampleRate = reader->sampleRate;
+        audio.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&audio.samples, 0, (int) reader->lengthInSamples, 0, true, true);
+        return audio;
     }
 
     void writeWav (const juce::String& path, const Audio& audio)
@@ -90,10 +84,10 @@ namespace
 
     double parseNumber (const juce::String& text)
     {
-        if (text.isEmpty() || ! text.containsOnly ("0123456789.-+e"))
-            throw usage ("not a number: " + text);
+        if (const auto number = ParameterText::finiteNumberFrom (text))
+            return *number;
 
-        return text.getDoubleValue();
+        throw usage ("not a number: " + text);
     }
 
     //==============================================================================
@@ -560,9 +554,9 @@ namespace
         if (literal.isEmpty() || ! blob.fromBase64Encoding (literal))
             throw failed (args[0] + " holds no KESTREL state");
 
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+        const auto xml = PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getSize());
 
-        if (xml == nullptr || ! xml->hasTagName ("PT2399DSM_PARAMS"))
+        if (xml == nullptr)
             throw failed (args[0] + " holds no KESTREL state");
 
         PT2399EffectDSMProcessor processor;

@@ -23,16 +23,21 @@ need() {
     done
 }
 
+# Stops a process this test started: asks it to end, kills it after five seconds, and reaps it.
+stop_pid() {
+    local pid="$1"
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
+}
+
 host_test_cleanup() {
-    local i pid
+    local i
     for ((i = ${#host_test_pids[@]} - 1; i >= 0; i--)); do
-        pid=${host_test_pids[i]}
-        if kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-            kill -9 "$pid" 2>/dev/null || true
-        fi
-        wait "$pid" 2>/dev/null || true
+        stop_pid "${host_test_pids[i]}"
     done
     if [ -n "${KESTREL_KEEP_HOST_TEST:-}" ]; then
         printf '%s: kept %s\n' "$host_test_name" "$host_test_dir" >&2

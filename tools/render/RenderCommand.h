@@ -1,7 +1,5 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 #include <iosfwd>
 #include <string>
 #include <vector>

@@ -49,8 +49,8 @@ namespace Renderer
     inline constexpr int maxBlockSize = 1 << 20;
     inline constexpr double maxTailSeconds = 3600.0;
 
-    /** Reads the arguments after the program name, as the system hands them over (UTF-8 bytes);
-        throws a RenderError for anything it cannot use. */
+    /** Reads the arguments after the program name, as the bytes the system hands over; throws a
+        RenderError for anything it cannot use, an argument that is not UTF-8 text among them. */
     RenderOptions parseArguments (const std::vector<std::string>& arguments);
 
     juce::String helpText();

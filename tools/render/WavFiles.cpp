@@ -26,9 +26,9 @@ namespace Renderer
             return text;
         }
 
-        /** What the header says, read before JUCE reads anything: JUCE trusts every declared length,
-            so a chunk that claims more than the file holds would have it allocate that much, and a
-            short data chunk would be padded with silence up to its claimed length. */
+        /** What the header says, read here rather than by JUCE, which trusts every declared length:
+            a data chunk that claims more than the file holds is read for what it holds, any other
+            such chunk is refused. JUCE then sees only the format chunk and the audio. */
         struct WavLayout
         {
             juce::uint32 sampleRate = 0;
