@@ -39,5 +39,7 @@ add_test(NAME host.standalone-jack COMMAND "${_kestrel_hosts}/standalone-jack-te
 
 set_tests_properties(host.install host.lv2-validate host.juce-hosting host.ardour.vst3 host.ardour.lv2
                      host.standalone-jack PROPERTIES LABELS host TIMEOUT 300)
+# The LV2 plug-in's URI, from the one place the build defines it.
+set_tests_properties(host.lv2-validate host.juce-hosting PROPERTIES ENVIRONMENT "KESTREL_LV2_URI=${KESTREL_LV2_URI}")
 # JACK's dummy backend runs in real time: these get the machine to themselves.
 set_tests_properties(host.ardour.vst3 host.ardour.lv2 host.standalone-jack PROPERTIES RUN_SERIAL TRUE)
