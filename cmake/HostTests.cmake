@@ -11,19 +11,11 @@ target_sources(kestrel-plugin-host PRIVATE tests/hosts/PluginHost.cpp)
 target_compile_definitions(kestrel-plugin-host PRIVATE
     JUCE_PLUGINHOST_VST3=1
     JUCE_PLUGINHOST_LV2=1
-    JUCE_PLUGINHOST_LADSPA=0
-    JUCE_MODAL_LOOPS_PERMITTED=1
-    JUCE_USE_FLAC=0
-    JUCE_USE_OGGVORBIS=0
-    JUCE_USE_CURL=0
-    JUCE_WEB_BROWSER=0)
+    JUCE_MODAL_LOOPS_PERMITTED=1)
 target_link_libraries(kestrel-plugin-host PRIVATE
     juce::juce_audio_formats
     juce::juce_audio_processors
-    kestrel_compiler_flags
-    ${KESTREL_JUCE_SYSTEM_LIBS}
-    juce::juce_recommended_config_flags
-    juce::juce_recommended_warning_flags)
+    kestrel_juce_settings)
 
 # The host tests, each a script in tests/hosts. They start what they need (JACK servers, Xvfb,
 # Ardour) themselves and fail with a message when they cannot; scripts/bootstrap --test installs

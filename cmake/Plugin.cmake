@@ -48,16 +48,26 @@ target_sources(KESTREL PRIVATE
 
 target_include_directories(KESTREL PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 
-# Public, so that the tests and tools compile JUCE's headers with the same settings.
-target_compile_definitions(KESTREL PUBLIC
+# What every program that compiles JUCE here shares: no browser, no network, none of the codecs
+# the bootstrap leaves out, the system's libraries, and the project's compiler flags.
+add_library(kestrel_juce_settings INTERFACE)
+target_compile_definitions(kestrel_juce_settings INTERFACE
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
-    JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
+    JUCE_PLUGINHOST_LADSPA=0)
+target_link_libraries(kestrel_juce_settings INTERFACE
+    kestrel_compiler_flags
+    ${KESTREL_JUCE_SYSTEM_LIBS}
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags)
+
+# Public, so that the tests and tools compile JUCE's headers with the same settings.
+target_compile_definitions(KESTREL PUBLIC
+    JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_JACK=1
     JUCE_ALSA=1
-    JUCE_PLUGINHOST_LADSPA=0
     # Debian's JUCE falls back to the product name as the LV2 URI unless it is defined up front.
     JucePlugin_LV2URI="${KESTREL_LV2_URI}")
 
@@ -66,10 +76,7 @@ target_link_libraries(KESTREL
         juce::juce_audio_utils
         juce::juce_dsp
     PUBLIC
-        kestrel_compiler_flags
-        ${KESTREL_JUCE_SYSTEM_LIBS}
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_warning_flags)
+        kestrel_juce_settings)
 
 # Links the shared code the way JUCE links its format wrappers: its private include folders give
 # the JUCE module headers.
