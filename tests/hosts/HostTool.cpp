@@ -90,6 +90,26 @@ namespace
         throw usage ("not a number: " + text);
     }
 
+    /** A setting "ID=VALUE" in the parameter's own units; no parameter when the text names none. */
+    struct Setting
+    {
+        juce::RangedAudioParameter* parameter = nullptr;
+        float value = 0.0f;
+    };
+
+    Setting parseSetting (PT2399EffectDSMProcessor& processor, const juce::String& text)
+    {
+        if (! text.contains ("="))
+            return {};
+
+        auto* parameter = processor.parameters.getParameter (text.upToFirstOccurrenceOf ("=", false, false));
+
+        if (parameter == nullptr)
+            return {};
+
+        return { parameter, (float) parseNumber (text.fromFirstOccurrenceOf ("=", false, false)) };
+    }
+
     //==============================================================================
     /** The names and values a host shows for settings given in the parameters' own units: a VST3
         host works with the plug-in's normalised positions and an LV2 host with the values
@@ -105,13 +125,11 @@ namespace
 
         for (const auto& setting : juce::StringArray (args.begin() + 1, args.size() - 1))
         {
-            const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
-            auto* parameter = processor.parameters.getParameter (id);
+            const auto [parameter, value] = parseSetting (processor, setting);
 
-            if (parameter == nullptr || ! setting.contains ("="))
+            if (parameter == nullptr)
                 throw usage ("no such setting: " + setting);
 
-            const auto value = (float) parseNumber (setting.fromFirstOccurrenceOf ("=", false, false));
             const auto& range = parameter->getNormalisableRange();
             const auto hostValue = args[0] == "vst3" ? parameter->convertTo0to1 (value)
                 : args[0] == "lv2"                   ? value
@@ -514,9 +532,8 @@ namespace
                 silence.clear();
                 process (silence);
             }
-            else if (auto* parameter = processor.parameters.getParameter (step.upToFirstOccurrenceOf ("=", false, false)))
+            else if (const auto [parameter, value] = parseSetting (processor, step); parameter != nullptr)
             {
-                const auto value = (float) parseNumber (step.fromFirstOccurrenceOf ("=", false, false));
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
             }
             else
@@ -564,14 +581,13 @@ namespace
 
         for (const auto& setting : juce::StringArray (args.begin() + 1, args.size() - 1))
         {
-            const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
-            auto* parameter = processor.parameters.getParameter (id);
+            const auto [parameter, settingValue] = parseSetting (processor, setting);
 
             if (parameter == nullptr)
                 throw usage ("no such setting: " + setting);
 
-            parameter->setValueNotifyingHost (
-                parameter->convertTo0to1 ((float) parseNumber (setting.fromFirstOccurrenceOf ("=", false, false))));
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (settingValue));
+            const auto id = parameter->getParameterID();
             const auto expected = processor.parameters.getRawParameterValue (id)->load();
 
             auto* stored = xml->getChildByAttribute ("id", id);
