@@ -23,6 +23,14 @@ need() {
     done
 }
 
+# Fails unless each of these files of the build is there.
+need_built() {
+    local file
+    for file in "$@"; do
+        [ -e "$file" ] || fail "$file is missing: build first"
+    done
+}
+
 # Stops a process this test started: asks it to end, kills it after five seconds, and reaps it.
 stop_pid() {
     local pid="$1"
