@@ -24,26 +24,35 @@ target_sources(KESTREL PRIVATE
     Source/engine/DitherNoise.cpp
     Source/engine/VectorPath.cpp
     Source/engine/PT2399DSMChannel.cpp
-    Source/processor/EditorZoom.cpp
+    Source/processor/EditorView.cpp
     Source/processor/FactoryPresets.cpp
     Source/processor/LoadMeter.cpp
     Source/processor/Parameters.cpp
     Source/processor/PluginProcessor.cpp
     Source/processor/ScopeRing.cpp
+    Source/processor/TapTempo.cpp
+    Source/processor/TempoSource.cpp
+    Source/processor/TempoSync.cpp
     Source/processor/WetCompressor.cpp
+    Source/editor/ControlBand.cpp
     Source/editor/CpuLoadLabel.cpp
     Source/editor/CustomTooltipComponent.cpp
     Source/editor/DotDisplay.cpp
+    Source/editor/EditorPreferences.cpp
     Source/editor/EmbeddedResources.cpp
     Source/editor/FilmStrip.cpp
     Source/editor/FilmStripLookAndFeel.cpp
     Source/editor/FilmStripSliderLookAndFeel.cpp
     Source/editor/FilmStripToggleButtonLookAndFeel.cpp
+    Source/editor/FoldSwitch.cpp
     Source/editor/ParameterControl.cpp
     Source/editor/PluginEditor.cpp
     Source/editor/PresetSelector.cpp
+    Source/editor/SyncedDelayDisplay.cpp
+    Source/editor/TapButton.cpp
+    Source/editor/TempoReadout.cpp
     Source/editor/UIFontLookAndFeel.cpp
-    Source/editor/ZoomPreference.cpp
+    Source/editor/WindowShortcuts.cpp
     Source/editor/ZoomSelector.cpp)
 
 target_include_directories(KESTREL PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")

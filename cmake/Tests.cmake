@@ -24,9 +24,11 @@ add_executable(kestrel_tests
     tests/EditorPresetTests.cpp
     tests/EditorTooltipTests.cpp
     tests/EditorZoomTests.cpp
-    tests/ZoomPreferenceTests.cpp
+    tests/EditorBandTests.cpp
+    tests/EditorPreferencesTests.cpp
     tests/RendererTests.cpp
     tests/RealtimeSafetyTests.cpp
+    tests/TempoSyncTests.cpp
     tests/WetCompressorTests.cpp)
 
 target_include_directories(kestrel_tests PRIVATE tests)

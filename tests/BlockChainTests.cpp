@@ -496,7 +496,9 @@ TEST (HostileInput, IgnoresNonFiniteParameterValuesFromAHost)
 
         // Without them the test would prove nothing: NaN reaches the values the audio thread reads.
         if (std::isnan (bad))
+        {
             ASSERT_GT (nonFinite, 0);
+        }
 
         EXPECT_EQ (run (sent, { secondHalf, secondHalf }), run (untouched, { secondHalf, secondHalf })) << bad;
     }

@@ -5,7 +5,8 @@
 TEST_F (EditorTest, LaysOutEveryControlInItsPlace)
 {
     EXPECT_EQ (editor->getWidth(), 678);
-    EXPECT_EQ (editor->getHeight(), 340);
+    EXPECT_EQ (boundsInEditor (part ("panel")), juce::Rectangle<int> (0, 0, 678, 340));
+    EXPECT_EQ (boundsInEditor (part ("band")).getY(), 340);
     EXPECT_FALSE (editor->isResizable());
 
     for (const auto& [id, bounds] : EditorLayout::parts())

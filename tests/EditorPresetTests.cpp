@@ -130,10 +130,10 @@ TEST (FactoryPresets, StartEveryEditorOnTheFirstName)
     setParameter (processor, ParameterIDs::feedback, 1.2f);
 
     PT2399EffectEditor first (processor);
-    dynamic_cast<PresetSelector&> (*first.findChildWithID ("panel")->findChildWithID ("presets")).applyPreset (2);
+    dynamic_cast<PresetSelector&> (*EditorTest::find (first, "presets")).applyPreset (2);
 
     PT2399EffectEditor second (processor);
-    auto& presets = dynamic_cast<PresetSelector&> (*second.findChildWithID ("panel")->findChildWithID ("presets"));
+    auto& presets = dynamic_cast<PresetSelector&> (*EditorTest::find (second, "presets"));
     EXPECT_EQ (dynamic_cast<juce::Label&> (*presets.findChildWithID ("presetName")).getText(), "KESTREL");
     EXPECT_EQ (presets.getCurrentPreset(), 0);
     EXPECT_NEAR (getParameter (processor, ParameterIDs::feedback), 0.5f, 1.0e-5f);

@@ -10,8 +10,23 @@
 class EditorTest : public ::testing::Test
 {
 public:
-    /** As on a machine where no zoom was ever chosen, whatever tests before chose. */
-    static void forgetTheUsersZoom() { ZoomPreference().getFile().deleteFile(); }
+    /** As on a machine where no editor was ever zoomed or folded, whatever tests before chose. */
+    static void forgetTheUsersZoom() { EditorPreferences().getFile().deleteFile(); }
+
+    /** The part of a component with this component ID, at any depth; null when there is none. */
+    static juce::Component* find (juce::Component& parent, const juce::String& id)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getComponentID() == id)
+                return child;
+
+            if (auto* found = find (*child, id))
+                return found;
+        }
+
+        return nullptr;
+    }
 
 protected:
     void SetUp() override
@@ -60,19 +75,4 @@ protected:
 
     PT2399EffectDSMProcessor processor;
     std::unique_ptr<PT2399EffectEditor> editor;
-
-private:
-    static juce::Component* find (juce::Component& parent, const juce::String& id)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (child->getComponentID() == id)
-                return child;
-
-            if (auto* found = find (*child, id))
-                return found;
-        }
-
-        return nullptr;
-    }
 };

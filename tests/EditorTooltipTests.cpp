@@ -180,7 +180,8 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 {
     auto& tooltip = part<CustomTooltipComponent> ("tooltip");
 
-    EXPECT_EQ (tooltip.getNumRegistered(), 16);
+    // The panel's sixteen controls and the band's four.
+    EXPECT_EQ (tooltip.getNumRegistered(), 20);
     EXPECT_EQ (tooltip.getTooltipFor (part ("presetName")), "KESTREL v1.0.0");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Current plugin CPU load.");
     EXPECT_EQ (tooltip.getTooltipFor (part ("previousPreset")), "Previous preset");
@@ -197,5 +198,7 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 
     tooltip.registerTooltip (part ("cpu"), "Load");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Load");
-    EXPECT_EQ (tooltip.getNumRegistered(), 16);
+    EXPECT_EQ (tooltip.getNumRegistered(), 20);
+    for (const auto* id : { "bandFold", "sync", "tap", "tempoReadout" })
+        EXPECT_NE (tooltip.getTooltipFor (part (id)), "") << id;
 }

@@ -10,7 +10,8 @@ namespace
     juce::Point<int> scaledSize (int percent)
     {
         const auto factor = ZoomSteps::factor (percent);
-        return { (int) std::ceil (678.0f * factor), (int) std::ceil (340.0f * factor) };
+        // The panel with the band open under it.
+        return { (int) std::ceil (678.0f * factor), (int) std::ceil ((float) (340 + ControlBand::openHeight) * factor) };
     }
 
     /** The largest difference of any channel between two pictures of the same size. */
@@ -143,7 +144,7 @@ TEST_F (EditorTest, ZoomsWithTheUsualShortcuts)
         zoom.choose (c.from);
         EXPECT_EQ (zoom.handleShortcut (c.key), c.handled) << c.key.getTextDescription() << " at " << c.from;
         EXPECT_EQ (editor->getLocalBounds().getBottomRight(), scaledSize (c.to)) << c.key.getTextDescription() << " at " << c.from;
-        EXPECT_EQ (processor.editorZoom.get(), c.to);
+        EXPECT_EQ (processor.editorView.zoom.get(), c.to);
     }
 }
 
@@ -281,29 +282,29 @@ TEST_F (EditorTest, MultipliesTheHostScaleWithTheZoomWhicheverComesFirst)
 //==============================================================================
 TEST_F (EditorTest, RemembersTheChosenZoomForNewInstances)
 {
-    const ZoomPreference preference;
+    const EditorPreferences preference;
     part<ZoomSelector> ("zoom").choose (175);
-    EXPECT_EQ (preference.load(), 175);
+    EXPECT_EQ (preference.loadZoom(), 175);
 
     // Another instance on the same machine opens at it...
     PT2399EffectDSMProcessor other;
     {
         PT2399EffectEditor otherEditor (other);
         EXPECT_EQ (otherEditor.getLocalBounds().getBottomRight(), scaledSize (175));
-        EXPECT_EQ (other.editorZoom.get(), 175);
+        EXPECT_EQ (other.editorView.zoom.get(), 175);
     }
 
     // ...unless it comes from a session, which keeps its own.
     juce::MemoryBlock state;
     PT2399EffectDSMProcessor saved;
-    saved.editorZoom.set (125);
+    saved.editorView.zoom.set (125);
     saved.getStateInformation (state);
 
     PT2399EffectDSMProcessor restored;
     restored.setStateInformation (state.getData(), (int) state.getSize());
     PT2399EffectEditor restoredEditor (restored);
     EXPECT_EQ (restoredEditor.getLocalBounds().getBottomRight(), scaledSize (125));
-    EXPECT_EQ (preference.load(), 175);
+    EXPECT_EQ (preference.loadZoom(), 175);
 }
 
 TEST_F (EditorTest, KeepsItsZoomWhenAStateIsLoadedWhileItIsOpen)
@@ -311,14 +312,14 @@ TEST_F (EditorTest, KeepsItsZoomWhenAStateIsLoadedWhileItIsOpen)
     part<ZoomSelector> ("zoom").choose (150);
 
     PT2399EffectDSMProcessor other;
-    other.editorZoom.set (200);
+    other.editorView.zoom.set (200);
     juce::MemoryBlock state;
     other.getStateInformation (state);
 
     // A preset or a host's undo while the editor is open: the window stays as it is...
     processor.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (editor->getLocalBounds().getBottomRight(), scaledSize (150));
-    EXPECT_EQ (processor.editorZoom.get(), 150);
+    EXPECT_EQ (processor.editorView.zoom.get(), 150);
 
     // ...and the state loaded with the editor closed brings its zoom.
     editor.reset();
@@ -333,7 +334,7 @@ TEST (EditorZoom, LeavesParametersAndSoundAlone)
 
     {
         PT2399EffectEditor editor (zoomed);
-        auto* zoom = dynamic_cast<ZoomSelector*> (editor.findChildWithID ("panel")->findChildWithID ("zoom"));
+        auto* zoom = dynamic_cast<ZoomSelector*> (EditorTest::find (editor, "zoom"));
         ASSERT_NE (zoom, nullptr);
 
         for (const auto percent : ZoomSteps::percents)

@@ -124,7 +124,7 @@ TEST (Engine, RebuildsAsAFreshEngineOfTheNewFactor)
     const EngineSettings used { .brightness = 0.7f, .boost = true, .rpin6 = 3.0f, .feedback = 1.2f, .c3 = 47.0f };
     const EngineSettings next { .brightness = 0.2f, .rpin6 = 1.0f, .feedback = 0.5f };
 
-    for (const auto [from, to] : { std::pair { 16, 32 }, std::pair { 32, 1 }, std::pair { 4, 4 } })
+    for (const auto& [from, to] : { std::pair { 16, 32 }, std::pair { 32, 1 }, std::pair { 4, 4 } })
     {
         // An engine with its line full of echoes, rebuilt, against one built for the new factor.
         PT2399DSMChannel rebuilt (from), fresh (to);

@@ -141,7 +141,7 @@ TEST (ProcessorState, WritesTheFrameworkXmlBlob)
     const auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8)));
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("PT2399DSM_PARAMS"));
-    EXPECT_EQ (xml->getNumChildElements(), 12);
+    EXPECT_EQ (xml->getNumChildElements(), numParameters);
 
     auto* hpf = xml->getChildByAttribute ("id", "FEEDBACK_HPF");
     ASSERT_NE (hpf, nullptr);
@@ -243,19 +243,37 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
     ASSERT_TRUE (file.loadFileAsData (blob)) << file.getFullPathName();
 
     PT2399EffectDSMProcessor restored;
-    restored.editorZoom.set (150);
+    restored.editorView.zoom.set (150);
     restored.setStateInformation (blob.getData(), (int) blob.getSize());
 
     // Parameters added since then take their defaults, which sound as that release did.
     EXPECT_EQ (allValues (restored), freshValuesWith (firstReleaseValues));
 
     // It knew no zoom, so its editor opens at 100 %.
-    EXPECT_EQ (restored.editorZoom.get(), 100);
+    EXPECT_EQ (restored.editorView.zoom.get(), 100);
 
-    // And this build saves it byte for byte as that release did.
+    // And this build saves what that release did, entry for entry, with the parameters added since
+    // after them at their defaults.
     juce::MemoryBlock saved;
     restored.getStateInformation (saved);
-    EXPECT_EQ (saved, blob);
+    const auto before = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    const auto after = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (before, nullptr);
+    ASSERT_NE (after, nullptr);
+    ASSERT_EQ (after->getNumChildElements(), numParameters);
+    EXPECT_EQ (after->getNumAttributes(), before->getNumAttributes());
+
+    for (int i = 0; i < after->getNumChildElements(); ++i)
+    {
+        const auto* entry = after->getChildElement (i);
+        const auto* spec = findParameterSpec (entry->getStringAttribute ("id"));
+        ASSERT_NE (spec, nullptr) << entry->toString();
+
+        if (i < before->getNumChildElements())
+            EXPECT_TRUE (entry->isEquivalentTo (before->getChildElement (i), false)) << entry->toString();
+        else
+            EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), spec->defaultValue) << entry->toString();
+    }
 }
 
 TEST (ProcessorState, IgnoresBlobsThatWouldTripTheXmlParser)
@@ -322,28 +340,28 @@ TEST (ProcessorState, KeepsTheEditorZoomBesideTheParameters)
     {
         PT2399EffectDSMProcessor original;
         setNonDefaults (original);
-        original.editorZoom.set (percent);
+        original.editorView.zoom.set (percent);
 
         juce::MemoryBlock blob;
         original.getStateInformation (blob);
 
         PT2399EffectDSMProcessor restored;
         restored.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_EQ (restored.editorZoom.get(), percent == 0 ? 100 : percent);
+        EXPECT_EQ (restored.editorView.zoom.get(), percent == 0 ? 100 : percent);
         EXPECT_EQ (allValues (restored), allValues (original));
 
         // An attribute of the root, which older builds pass over, and only where it is not 100 %;
         // without it the state is the one a build without zoom writes.
         const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
         ASSERT_NE (xml, nullptr);
-        EXPECT_EQ (xml->getNumChildElements(), 12);
+        EXPECT_EQ (xml->getNumChildElements(), numParameters);
         EXPECT_EQ (xml->getIntAttribute ("editorZoom"), percent == 100 ? 0 : percent);
         EXPECT_EQ (xml->getNumAttributes(), percent == 0 || percent == 100 ? 0 : 1);
 
         xml->removeAttribute ("editorZoom");
         juce::MemoryBlock withoutZoom;
         juce::AudioProcessor::copyXmlToBinary (*xml, withoutZoom);
-        original.editorZoom.set (100);
+        original.editorView.zoom.set (100);
         juce::MemoryBlock atStandardZoom;
         original.getStateInformation (atStandardZoom);
         EXPECT_EQ (withoutZoom, atStandardZoom) << percent;
@@ -368,9 +386,9 @@ TEST (ProcessorState, OpensAtStandardZoomFromADamagedZoom)
         juce::AudioProcessor::copyXmlToBinary (*xml, blob);
 
         PT2399EffectDSMProcessor restored;
-        restored.editorZoom.set (175);
+        restored.editorView.zoom.set (175);
         restored.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_EQ (restored.editorZoom.get(), 100) << zoom;
+        EXPECT_EQ (restored.editorView.zoom.get(), 100) << zoom;
         EXPECT_EQ (allValues (restored), allValues (original)) << zoom;
     }
 }

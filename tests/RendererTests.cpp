@@ -265,6 +265,11 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
         { { "in.wav", "out.wav", "--block-size", "lots" }, 2, "--block-size must be a whole number" },
         { { "in.wav", "out.wav", "--tail", "-1" }, 2, "--tail must be a number of seconds from 0" },
         { { "in.wav", "out.wav", "--tail", "soon" }, 2, "--tail must be a number of seconds" },
+        { { "in.wav", "out.wav", "--bpm", "0" }, 2, "--bpm must be a tempo above 0 and up to 999, not '0'" },
+        { { "in.wav", "out.wav", "--bpm", "1000" }, 2, "--bpm must be a tempo" },
+        { { "in.wav", "out.wav", "--bpm", "fast" }, 2, "--bpm must be a tempo" },
+        { { "in.wav", "out.wav", "--set", "DELAY_SYNC=1/5" }, 2, "'1/5' is not a number nor one of Free, 1/32T, 1/32," },
+        { { "in.wav", "out.wav", "--set", "RPIN6=32x" }, 2, "'32x' is not a number" },
         { { "in.wav", "in.wav" }, 2, "in.wav is the input file" },
         { { "in.wav", "./folder.wav/../in.wav" }, 2, "in.wav is the input file" },
         { { "in.wav", "link.wav" }, 2, "link.wav is the input file" },
@@ -329,17 +334,31 @@ TEST_F (RenderTool, ListsEveryParameterInOrderWithItsRangeAndDefault)
     lines.addLines (result.out);
     lines.removeEmptyStrings();
 
-    ASSERT_EQ (lines.size(), 1 + numParameters);
     EXPECT_TRUE (lines[0].startsWith ("ID "));
 
-    for (int i = 0; i < numParameters; ++i)
-        EXPECT_TRUE (lines[i + 1].startsWith (juce::String (parameterTable[(size_t) i].id) + " ")) << lines[i + 1];
+    // A line a parameter, in order; under a choice, a line of its texts.
+    int line = 1;
+    for (const auto& spec : parameterTable)
+    {
+        ASSERT_LT (line, lines.size());
+        EXPECT_TRUE (lines[line++].startsWith (juce::String (spec.id) + " ")) << lines[line - 1];
+
+        if (spec.kind == ParameterKind::choice)
+        {
+            EXPECT_EQ (lines[line++].trim(), "choices: " + spec.choices().joinIntoString (", "));
+        }
+    }
+    EXPECT_EQ (line, lines.size());
 
     // A level curve, a skewed range, a choice and a switch: values in their own units, texts as shown.
     EXPECT_TRUE (lines.contains ("DRY_LEVEL        Dry Level        -96 to 12      0        0.0 dB"));
     EXPECT_TRUE (lines.contains ("RPIN6            Delay Time       0.5 to 100     10       144.3 ms"));
     EXPECT_TRUE (lines.contains ("OVERSAMPLE       Oversample       0 to 5         4        16x"));
     EXPECT_TRUE (lines.contains ("BOOST_ACTIVATED  Boost Activated  0 to 1         0        Off"));
+    EXPECT_TRUE (lines.contains ("DELAY_SYNC       Sync             0 to 18        0        Free"));
+    EXPECT_TRUE (
+        lines.contains ("                 choices: Free, 1/32T, 1/32, 1/16T, 1/32D, 1/16, 1/8T, 1/16D, 1/8, 1/4T, 1/8D, 1/4, 1/2T, "
+                        "1/4D, 1/2, 1/1T, 1/2D, 1/1, 1/1D"));
 }
 
 TEST_F (RenderTool, AppliesSettingsInCommandLineOrderAndWarnsAboutClamping)
@@ -369,6 +388,10 @@ TEST_F (RenderTool, AppliesSettingsInCommandLineOrderAndWarnsAboutClamping)
         { { "--set", "FEEDBACK=2.5" }, ID::feedback, 2.0f, "FEEDBACK=2.5 is outside 0 to 2; using 2" },
         { { "--set", "OVERSAMPLE=7" }, ID::oversample, 5.0f, "OVERSAMPLE=7 is outside 0 to 5; using 5" },
         { { "--set", "OVERSAMPLE=1" }, ID::oversample, 1.0f, "" },
+        { { "--set", "OVERSAMPLE=32x" }, ID::oversample, 5.0f, "" },
+        { { "--set", "oversample=2X" }, ID::oversample, 1.0f, "" },
+        { { "--set", "DELAY_SYNC=1/16D" }, ID::delaySync, 7.0f, "" },
+        { { "--set", "DELAY_SYNC=free" }, ID::delaySync, 0.0f, "" },
         { { "--set", "BOOST_ACTIVATED=1" }, ID::boostActivated, 1.0f, "" },
         { { "--set", "RPIN6=50", "--set", "RPIN6=20" }, ID::rpin6, 20.0f, "" },
         { { "--set", "RPIN6=50", "--preset", "pt2399" }, ID::rpin6, 11.89f, "" },
@@ -394,19 +417,34 @@ TEST_F (RenderTool, AppliesSettingsInCommandLineOrderAndWarnsAboutClamping)
     }
 }
 
-TEST_F (RenderTool, PutsTheEchoWhereThePinSixResistanceSaysItIs)
+TEST_F (RenderTool, PutsTheEchoWhereThePinSixResistanceOrTheTempoSaysItIs)
 {
     constexpr double rate = 48000.0;
     constexpr int impulseAt = 480;
     writeWav ("impulse.wav", { impulse (4800, impulseAt) }, rate);
     writeWav ("silence.wav", { std::vector<float> (4800) }, rate);
 
+    const struct
+    {
+        Arguments arguments;
+        double seconds;
+    } cases[] {
+        { { "--set", "RPIN6=10" }, PT2399DSMChannel::lineDelaySecondsFor (10.0f) },
+        { { "--set", "RPIN6=30" }, PT2399DSMChannel::lineDelaySecondsFor (30.0f) },
+        { { "--set", "DELAY_SYNC=1/4", "--bpm", "100" }, 0.6 },
+        { { "--set", "delay_sync=1/8d", "--bpm", "100" }, 0.45 },
+        { { "--set", "DELAY_SYNC=11", "--bpm", "150" }, 0.4 },
+        // No tempo from the "host": the plug-in's own, 120 BPM.
+        { { "--set", "DELAY_SYNC=1/4" }, 0.5 },
+    };
+
     // The engine starts from an empty line, whose output is not silence; the difference from a
     // render of silence leaves the impulse's own echo.
-    for (const auto rpin6 : { 10.0, 30.0 })
+    for (const auto& c : cases)
     {
-        const auto setting = "RPIN6=" + std::to_string (rpin6);
-        const Arguments settings { "--set", "DRY_LEVEL=-96", "--set", setting.c_str(), "--tail", "0.5" };
+        auto settings = c.arguments;
+        settings.insert (settings.end(), { "--set", "DRY_LEVEL=-96", "--tail", "0.7" });
+        const auto commandLine = juce::StringArray (c.arguments.data(), (int) c.arguments.size()).joinIntoString (" ");
 
         auto withImpulse = settings;
         withImpulse.insert (withImpulse.begin(), { "impulse.wav", "impulse-out.wav" });
@@ -417,7 +455,7 @@ TEST_F (RenderTool, PutsTheEchoWhereThePinSixResistanceSaysItIs)
         const auto base = render (withSilence).channels[0];
         ASSERT_EQ (echo.size(), base.size());
 
-        const auto expectedAt = impulseAt + PT2399DSMChannel::lineDelaySecondsFor ((float) rpin6) * rate;
+        const auto expectedAt = impulseAt + c.seconds * rate;
         const auto oneMillisecond = rate / 1000.0;
 
         size_t loudest = 0;
@@ -427,14 +465,14 @@ TEST_F (RenderTool, PutsTheEchoWhereThePinSixResistanceSaysItIs)
 
             if ((double) i < expectedAt - oneMillisecond)
             {
-                ASSERT_EQ (difference, 0.0f) << "RPIN6 " << rpin6 << ": the impulse shows at sample " << i;
+                ASSERT_EQ (difference, 0.0f) << commandLine << ": the impulse shows at sample " << i;
             }
 
             if (difference > std::abs (echo[loudest] - base[loudest]))
                 loudest = i;
         }
 
-        EXPECT_NEAR ((double) loudest, expectedAt, oneMillisecond) << "RPIN6 " << rpin6;
+        EXPECT_NEAR ((double) loudest, expectedAt, oneMillisecond) << commandLine;
     }
 }
 

@@ -158,7 +158,9 @@ TEST (EmbeddedResources, EmbedsTheBookFaceWithCffOutlines)
     EXPECT_EQ (typeface->getStyle(), "Book");
 
     // Every character the interface shows has a glyph of its own.
-    const juce::String shown (juce::CharPointer_UTF8 ("AZaz09 CPU: 100% -inf dB (12.5 nF) <> \xc2\xb0 \xe2\x88\x92"));
+    const juce::String shown (juce::CharPointer_UTF8 ("AZaz09 CPU: 100% -inf dB (12.5 nF) <> 1/1 \xc3\xb7"
+                                                      "4 \xc3\x97"
+                                                      "2 \xc2\xb0 \xe2\x88\x92"));
     for (const auto c : shown)
         EXPECT_TRUE (typeface->getNominalGlyphForCodepoint (c).has_value()) << (int) c;
 }

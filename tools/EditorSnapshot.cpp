@@ -15,6 +15,20 @@ namespace
     // Up to twice the largest zoom on a desktop scaled twofold.
     constexpr double maxScale = 4.0;
 
+    CpuLoadLabel* findCpuLabel (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* cpu = dynamic_cast<CpuLoadLabel*> (child))
+                return cpu;
+
+            if (auto* found = findCpuLabel (*child))
+                return found;
+        }
+
+        return nullptr;
+    }
+
     int usage()
     {
         std::cerr << "usage: kestrel-snapshot [--scale FACTOR] OUTPUT.png   (FACTOR above 0, up to 4; 2 for 200 %)\n";
@@ -53,11 +67,11 @@ int main (int argc, char* argv[])
 
     {
         // The panel at 100 %, whatever zoom this machine's user last chose; the scale does the rest.
-        processor.editorZoom.set (ZoomSteps::standard);
+        processor.editorView.zoom.set (ZoomSteps::standard);
         PT2399EffectEditor editor (processor);
 
         // As the editor looks after its first timer tick.
-        if (auto* cpu = dynamic_cast<CpuLoadLabel*> (editor.findChildWithID ("panel")->findChildWithID ("cpu")))
+        if (auto* cpu = findCpuLabel (editor))
             cpu->showLoad();
 
         snapshot = editor.createComponentSnapshot (editor.getLocalBounds(), true, (float) scale);

@@ -35,9 +35,10 @@ FULL_NAME, PS_NAME = "Standard Book", "Standard-Book"
 # Pinned so that reruns give the same bytes (the fonts-noto-core snapshot date).
 TIMESTAMP = timestampFromString("Fri Dec 25 00:00:00 2020")
 
-# Printable ASCII, degree sign and the true minus sign: all the interface shows.
+# Printable ASCII, the degree, multiplication and division signs and the true minus sign: all the
+# interface shows.
 MINUS = 0x2212
-UNICODES = list(range(0x20, 0x7F)) + [0x00B0, MINUS]
+UNICODES = list(range(0x20, 0x7F)) + [0x00B0, 0x00D7, 0x00F7, MINUS]
 
 OFL_DESCRIPTION = ("This Font Software is licensed under the SIL Open Font License, "
                    "Version 1.1. This license is available with a FAQ at: "

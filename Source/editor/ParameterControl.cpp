@@ -1,5 +1,6 @@
 #include "ParameterControl.h"
 
+#include "EditorColours.h"
 #include "UIFontLookAndFeel.h"
 #include "engine/PT2399DSMChannel.h"
 #include "processor/Parameters.h"
@@ -9,6 +10,9 @@ namespace
     // The knobs sweep 270 degrees, from lower left over the top to lower right.
     constexpr float rotaryStart = 3.926991f;
     constexpr float rotaryEnd = 8.63938f;
+
+    // A knob that stands in for something else shows through to the panel's grey.
+    constexpr float overriddenAlpha = 0.45f;
 
     // Level sliders hold at 0 dB within 0.8 dB of it. The parameter keeps single precision, so a
     // slider set to 0.8 comes back a hair above it; the slack keeps that inside.
@@ -43,17 +47,22 @@ ParameterControl::ParameterControl (juce::AudioProcessorValueTreeState& paramete
     valueLabel.setColour (juce::Label::textColourId, juce::Colours::black);
     valueLabel.setFont (fonts.fontOfHeight (12.0f));
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterID, slider);
-
-    // The attachment gives every slider a double-click return to its default; only the level
-    // sliders keep one, to 0 dB, also on an Alt-click.
-    slider.setDoubleClickReturnValue (ParameterIDs::isLevel (parameterID), 0.0, juce::ModifierKeys::altModifier);
+    attach();
 
     slider.onValueChange = [this] { handleValueChange(); };
     captionLabel.onTextChange = [this] { applyTypedValue(); };
     captionLabel.onEditorHide = [this] { updateReadout(); };
 
     updateReadout();
+}
+
+void ParameterControl::attach()
+{
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterID, slider);
+
+    // The attachment gives every slider a double-click return to its default; only the level
+    // sliders keep one, to 0 dB, also on an Alt-click.
+    slider.setDoubleClickReturnValue (ParameterIDs::isLevel (parameterID), 0.0, juce::ModifierKeys::altModifier);
 }
 
 ParameterControl::~ParameterControl()
@@ -85,10 +94,39 @@ juce::String ParameterControl::readoutText (const juce::String& id, double value
     return wholeNumber (value) + "%";
 }
 
+void ParameterControl::showOverride (double value, const juce::String& readout)
+{
+    if (attachment != nullptr)
+    {
+        captionLabel.hideEditor (true);
+        attachment.reset();
+        slider.setEnabled (false);
+        slider.setAlpha (overriddenAlpha);
+        captionLabel.setEditable (false);
+        captionLabel.setColour (juce::Label::textColourId, EditorColours::unlit);
+    }
+
+    slider.setValue (value, juce::dontSendNotification);
+    captionLabel.setText (displayName + " (" + readout + ")", juce::dontSendNotification);
+}
+
+void ParameterControl::endOverride()
+{
+    if (attachment != nullptr)
+        return;
+
+    attach();
+    slider.setEnabled (true);
+    slider.setAlpha (1.0f);
+    captionLabel.setEditable (true, true, false);
+    captionLabel.setColour (juce::Label::textColourId, juce::Colours::black);
+    updateReadout();
+}
+
 void ParameterControl::updateReadout()
 {
-    // Never overwrite what the user is typing.
-    if (captionLabel.isBeingEdited())
+    // Never overwrite what the user is typing, nor what stands in for the parameter.
+    if (captionLabel.isBeingEdited() || attachment == nullptr)
         return;
 
     const juce::ScopedValueSetter<bool> updating (updatingReadout, true);

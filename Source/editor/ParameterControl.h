@@ -38,10 +38,19 @@ public:
     /** The caption or value text of a control at a slider value, in whole numbers of its unit. */
     static juce::String readoutText (const juce::String& parameterID, double value);
 
+    /** Shows a value the parameter does not hold, for a control that follows something else for a
+        while (the Delay knob while the delay follows the tempo): the slider stands at the value,
+        dimmed, and takes no drags, and the caption reads the readout given, in the panel's unlit
+        grey, and takes no typing. The parameter is never touched; endOverride() shows it again. */
+    void showOverride (double value, const juce::String& readout);
+    void endOverride();
+    bool isOverridden() const noexcept { return attachment == nullptr; }
+
 private:
     void updateReadout();
     void handleValueChange();
     void applyTypedValue();
+    void attach();
 
     juce::AudioProcessorValueTreeState& parameters;
     const juce::String parameterID;

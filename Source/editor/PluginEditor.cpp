@@ -2,6 +2,7 @@
 
 #include "EditorColours.h"
 #include "EmbeddedResources.h"
+#include "PanelStyle.h"
 #include "processor/ZoomSteps.h"
 
 #include <cmath>
@@ -42,15 +43,19 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
       uiFontLookAndFeel (EmbeddedResources::loadTypeface()),
       presets (p, p.parameters, tooltip, uiFontLookAndFeel.fontOfHeight (19.0f)),
       cpuLabel (p.cpuLoad),
-      dotDisplay ([&p] (float& value) { return p.popScopeValue (value); })
+      dotDisplay ([&p] (float& value) { return p.popScopeValue (value); }),
+      band (p, tooltip, uiFontLookAndFeel, toggleLookAndFeel)
 {
     setLookAndFeel (&uiFontLookAndFeel);
     tooltip.setFonts (uiFontLookAndFeel);
 
+    content.setComponentID ("content");
+    addAndMakeVisible (content);
     panel.setComponentID ("panel");
-    panel.setSize (editorWidth, editorHeight);
-    addAndMakeVisible (panel);
-    panel.addChildComponent (tooltip);
+    panel.setBounds (0, 0, editorWidth, editorHeight);
+    content.addAndMakeVisible (panel);
+    content.addAndMakeVisible (band);
+    content.addChildComponent (tooltip);
 
     {
         const auto strips = EmbeddedResources::loadFilmStrips();
@@ -68,10 +73,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     oversampleBox.setComponentID ("oversampling");
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p.parameters.getParameter (ParameterIDs::oversample)))
         oversampleBox.addItemList (choice->choices, 1);
-    oversampleBox.setColour (juce::ComboBox::backgroundColourId, EditorColours::panel);
-    oversampleBox.setColour (juce::ComboBox::textColourId, juce::Colours::black);
-    oversampleBox.setColour (juce::ComboBox::arrowColourId, juce::Colours::black);
-    oversampleBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::black);
+    PanelStyle::styleChoiceBox (oversampleBox);
     panel.addAndMakeVisible (oversampleBox);
     tooltip.registerTooltip (oversampleBox, "Oversampling factor. Higher settings reduce noise in DSM, classic PT2399 is 16x.");
     oversampleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (p.parameters, ParameterIDs::oversample,
@@ -101,17 +103,25 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
 
     layOutPanel();
 
-    // A new instance opens at the zoom last chosen on this machine, one from a session at its own.
-    if (audioProcessor.editorZoom.get() == EditorZoom::unset)
-        audioProcessor.editorZoom.set (zoomPreference.load());
+    if (auto* delay = findControl (ParameterIDs::rpin6))
+        syncedDelay = std::make_unique<SyncedDelayDisplay> (audioProcessor, *delay);
 
-    audioProcessor.editorZoom.editorOpened();
-    showZoom();
+    band.onFold = [this] (bool open) { chooseBand (open); };
+
+    // A new instance opens as the user last left an editor on this machine, one from a session as it was.
+    auto& view = audioProcessor.editorView;
+    if (view.zoom.get() == EditorView::unset)
+        view.zoom.set (preferences.loadZoom());
+    if (view.band.get() == EditorView::unset)
+        view.band.set (preferences.loadBandOpen() ? EditorView::bandOpen : EditorView::bandFolded);
+
+    view.editorOpened();
+    showView();
 }
 
 PT2399EffectEditor::~PT2399EffectEditor()
 {
-    audioProcessor.editorZoom.editorClosed();
+    audioProcessor.editorView.editorClosed();
 
     // The look-and-feels are members that go after the controls, but the editor uses one itself.
     setLookAndFeel (nullptr);
@@ -143,23 +153,35 @@ ParameterControl* PT2399EffectEditor::findControl (const juce::String& parameter
 }
 
 //==============================================================================
-void PT2399EffectEditor::showZoom()
+void PT2399EffectEditor::showView()
 {
-    const auto percent = audioProcessor.editorZoom.get();
+    const auto percent = audioProcessor.editorView.zoom.get();
     const auto factor = ZoomSteps::factor (percent);
+    const auto bandOpen = audioProcessor.editorView.band.get() != EditorView::bandFolded;
+    const auto height = editorHeight + (bandOpen ? ControlBand::openHeight : ControlBand::foldedHeight);
 
     zoomSelector.showZoom (percent);
-    panel.setTransform (juce::AffineTransform::scale (factor));
+    band.showOpen (bandOpen);
+    band.setBounds (0, editorHeight, editorWidth, height - editorHeight);
+    content.setBounds (0, 0, editorWidth, height);
+    content.setTransform (juce::AffineTransform::scale (factor));
 
-    // Rounded up, so that no row of the panel is cut off; the editor's background fills the rest.
-    setSize ((int) std::ceil ((float) editorWidth * factor), (int) std::ceil ((float) editorHeight * factor));
+    // Rounded up, so that no row of the panel or the band is cut off; the editor's background fills the rest.
+    setSize ((int) std::ceil ((float) editorWidth * factor), (int) std::ceil ((float) height * factor));
 }
 
 void PT2399EffectEditor::chooseZoom (int percent)
 {
-    audioProcessor.editorZoom.set (percent);
-    zoomPreference.save (percent);
-    showZoom();
+    audioProcessor.editorView.zoom.set (percent);
+    preferences.saveZoom (percent);
+    showView();
+}
+
+void PT2399EffectEditor::chooseBand (bool open)
+{
+    audioProcessor.editorView.band.set (open ? EditorView::bandOpen : EditorView::bandFolded);
+    preferences.saveBandOpen (open);
+    showView();
 }
 
 //==============================================================================

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "ControlBand.h"
 #include "CpuLoadLabel.h"
 #include "CustomTooltipComponent.h"
 #include "DotDisplay.h"
+#include "EditorPreferences.h"
 #include "FilmStripLookAndFeel.h"
 #include "FilmStripSliderLookAndFeel.h"
 #include "FilmStripToggleButtonLookAndFeel.h"
 #include "ParameterControl.h"
 #include "PresetSelector.h"
+#include "SyncedDelayDisplay.h"
 #include "UIFontLookAndFeel.h"
-#include "ZoomPreference.h"
 #include "ZoomSelector.h"
 #include "processor/PluginProcessor.h"
 
@@ -22,17 +24,18 @@
 //==============================================================================
 /** KESTREL's editor: nine parameter controls drawn from film strips, the oversampling box, the boost
     switch, the factory presets, the CPU label, a dot display of the recent output level, the zoom
-    control and its own tooltips, on a 678 x 340 panel. Its parts carry component IDs (the parameter
-    IDs for the sliders) by which hosts' accessibility tools and the tests find them.
+    control and its own tooltips, on a 678 x 340 panel; and under it a band of the same width for
+    the performer's controls (ControlBand), which folds to a slim strip. Its parts carry component
+    IDs (the parameter IDs for the sliders) by which hosts' accessibility tools and the tests find them.
 
-    Zoom. The panel keeps its 678 x 340 layout at every zoom; a scale transform shows it 100 to 200 %
-    as large, and the editor takes the scaled size, so that the window follows. Text and vector
+    Zoom. The panel and the band keep their layout at every zoom; a scale transform shows them 100 to
+    200 % as large, and the editor takes the scaled size, so that the window follows. Text and vector
     drawing are then rendered at the scaled size, and the film strips come from their double-
     resolution images. A host's scale factor (setScaleFactor) stays the framework's transform of
     the editor itself, and a desktop scale that of the window: both multiply with the zoom, and
-    neither changes the editor's size, which only the user's choice of zoom does. The zoom is the
-    processor's (EditorZoom), so that a session reopens at it; a new instance opens at the zoom last
-    chosen on the machine (ZoomPreference).
+    neither changes the editor's size, which only the user's choice of zoom and of the band do. Both
+    are the processor's (EditorView), so that a session reopens as it was left; a new instance opens
+    as the user last left an editor on the machine (EditorPreferences).
 */
 class PT2399EffectEditor : public juce::AudioProcessorEditor
 {
@@ -58,13 +61,14 @@ private:
     void layOutPanel();
     ParameterControl* findControl (const juce::String& parameterID) const;
 
-    /** Shows the panel at the processor's zoom. */
-    void showZoom();
-    /** The user chose a zoom: it becomes the instance's and the machine's. */
+    /** Shows the panel and the band at the processor's zoom, the band open or folded. */
+    void showView();
+    /** The user chose a zoom, or opened or folded the band: it becomes the instance's and the machine's. */
     void chooseZoom (int percent);
+    void chooseBand (bool open);
 
     PT2399EffectDSMProcessor& audioProcessor;
-    ZoomPreference zoomPreference;
+    EditorPreferences preferences;
 
     // Look-and-feels and the tooltip first, so that they outlive the controls that use them.
     UIFontLookAndFeel uiFontLookAndFeel;
@@ -73,7 +77,8 @@ private:
     FilmStripSliderLookAndFeel sliderLookAndFeel;
     FilmStripToggleButtonLookAndFeel toggleLookAndFeel;
 
-    // Holds every part below; the zoom scales it.
+    // Holds the panel, the band and the tooltip over both; the zoom scales it.
+    juce::Component content;
     juce::Component panel;
     CustomTooltipComponent tooltip;
 
@@ -86,6 +91,8 @@ private:
     CpuLoadLabel cpuLabel;
     DotDisplay dotDisplay;
     ZoomSelector zoomSelector;
+    ControlBand band;
+    std::unique_ptr<SyncedDelayDisplay> syncedDelay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PT2399EffectEditor)
 };

@@ -22,26 +22,7 @@ ZoomSelector::ZoomSelector()
 
 ZoomSelector::~ZoomSelector()
 {
-    listenForShortcutsOn (nullptr);
-}
-
-void ZoomSelector::parentHierarchyChanged()
-{
-    listenForShortcutsOn (getTopLevelComponent());
-}
-
-void ZoomSelector::listenForShortcutsOn (juce::Component* window)
-{
-    if (window == shortcutSource.getComponent())
-        return;
-
-    if (auto* previous = shortcutSource.getComponent())
-        previous->removeKeyListener (&shortcutListener);
-
-    shortcutSource = window;
-
-    if (window != nullptr)
-        window->addKeyListener (&shortcutListener);
+    shortcuts.stop();
 }
 
 void ZoomSelector::showZoom (int percent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowShortcuts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -10,10 +12,7 @@
     Ctrl 0 goes back to 100 %. It shows the zoom it is given and reports what the user chooses; what
     a zoom does is the editor's business. Its component ID is "zoom".
 
-    The shortcuts are heard at the top of the window it is in, where key presses arrive when no
-    component has the keyboard focus and where those that a focused one leaves end up. So they work
-    wherever the window gets keys, without the editor taking the focus, which in a host would keep
-    the host's own shortcuts from it after every click on a knob. */
+    The shortcuts are heard wherever the editor's window takes keys (WindowShortcuts). */
 class ZoomSelector : public juce::Label
 {
 public:
@@ -37,22 +36,12 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
-    void parentHierarchyChanged() override;
+    void parentHierarchyChanged() override { shortcuts.listenInWindowOf (*this); }
 
 private:
-    struct ShortcutListener : juce::KeyListener
-    {
-        explicit ShortcutListener (ZoomSelector& selector) : owner (selector) {}
-        bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return owner.handleShortcut (key); }
-        ZoomSelector& owner;
-    };
-
-    void listenForShortcutsOn (juce::Component* window);
-
     /** The zoom a key press asks for, or nothing when it is no zoom shortcut. */
     std::optional<int> zoomForShortcut (const juce::KeyPress&) const;
 
     int zoom = 0;
-    ShortcutListener shortcutListener { *this };
-    juce::Component::SafePointer<juce::Component> shortcutSource;
+    WindowShortcuts shortcuts { [this] (const juce::KeyPress& key) { return handleShortcut (key); } };
 };

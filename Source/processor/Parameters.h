@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempoSync.h"
 #include "engine/PT2399Model.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -24,6 +25,7 @@ namespace ParameterIDs
     inline constexpr const char* brightness = "BRIGHTNESS";
     inline constexpr const char* boostActivated = "BOOST_ACTIVATED";
     inline constexpr const char* passthrough = "PASSTHROUGH";
+    inline constexpr const char* delaySync = "DELAY_SYNC";
 
     /** The three levels in dB, which share their curve, texts and off position. */
     bool isLevel (const juce::String& id);
@@ -212,6 +214,12 @@ inline constexpr std::array parameterTable {
                     .unit = "%" },
     ParameterSpec { .id = ParameterIDs::boostActivated, .name = "Boost Activated", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
     ParameterSpec { .id = ParameterIDs::passthrough, .name = "Passthrough", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
+    ParameterSpec { .id = ParameterIDs::delaySync,
+                    .name = "Sync",
+                    .kind = ParameterKind::choice,
+                    .defaultValue = 0.0f,
+                    .choices = TempoSync::choices,
+                    .versionHint = 2 },
 };
 
 inline constexpr int numParameters = (int) parameterTable.size();

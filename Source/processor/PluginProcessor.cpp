@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "OutputDisplay.h"
+#include "TempoSync.h"
 #include "Utf8Text.h"
 #include "editor/PluginEditor.h"
 
@@ -133,12 +134,21 @@ PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters
 
     return { juce::jlimit (0.0f, 1.0f, values.load (ID::brightness) * 0.01f),
              values.load (ID::feedbackHpf),
-             values.load (ID::rpin6),
+             delayRpin6 (values.load (ID::rpin6), (int) values.load (ID::delaySync)),
              values.load (ID::feedback),
              values.load (ID::c3),
              values.load (ID::c6),
              values.load (ID::boostActivated) >= 0.5f,
              (int) values.load (ID::oversample) };
+}
+
+float PT2399EffectDSMProcessor::delayRpin6 (float knob, int sync) const noexcept
+{
+    // Synced to a note value, the delay is the note's length at the tempo, between the knob's steps.
+    if (const auto* note = TempoSync::noteFor (sync))
+        return TempoSync::rpin6For (*note, tempo.current().bpm);
+
+    return knob;
 }
 
 void PT2399EffectDSMProcessor::useOversampling (int oversampleIndex)
@@ -157,6 +167,7 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = juce::jmin (buffer.getNumChannels(), 2);
+    tempo.readHost (getPlayHead());
     const auto settings = readParameters();
 
     if (settings.oversampleIndex != currentOversampleIndex.load())
@@ -311,7 +322,8 @@ void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (auto xml = parameters.copyState().createXml())
     {
-        editorZoom.writeTo (*xml);
+        editorView.writeTo (*xml);
+        tempo.writeTo (*xml);
         copyXmlToBinary (*xml, destData);
     }
 }
@@ -337,8 +349,9 @@ void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeIn
     if (xml == nullptr)
         return;
 
-    // The zoom is no parameter: it stays out of the parameter tree.
-    editorZoom.takeFrom (*xml);
+    // The editor's view and the own tempo are no parameters: they stay out of the parameter tree.
+    editorView.takeFrom (*xml);
+    tempo.takeFrom (*xml);
 
     // Each value is read here and written back as a plain number, for the framework's parser,
     // which overflows on long exponents. One that is no finite number would reach its parameter

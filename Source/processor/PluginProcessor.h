@@ -1,10 +1,11 @@
 #pragma once
 
-#include "EditorZoom.h"
+#include "EditorView.h"
 #include "LoadMeter.h"
 #include "ParameterReaders.h"
 #include "Parameters.h"
 #include "ScopeRing.h"
+#include "TempoSource.h"
 #include "WetCompressor.h"
 #include "engine/PT2399DSMChannel.h"
 
@@ -82,8 +83,11 @@ public:
     /** Smoothed processing load in percent, folded in by the audio thread. */
     LoadMeter cpuLoad;
 
-    /** The zoom of this instance's editor, kept with the state; the audio never reads it. */
-    EditorZoom editorZoom;
+    /** How this instance's editor shows itself, kept with the state; the audio never reads it. */
+    EditorView editorView;
+
+    /** The tempo the delay follows when it is synced to note values: the host's, or this instance's own. */
+    TempoSource tempo;
 
 private:
     /** One block's parameter values, each read once. */
@@ -95,6 +99,7 @@ private:
     };
 
     BlockSettings readParameters();
+    float delayRpin6 (float knob, int sync) const noexcept;
     void useOversampling (int oversampleIndex);
 
     // The stages of a piece of a block, in order.

@@ -12,6 +12,7 @@
 //   kestrel-host-tool state-values STATE.ttl ID=VALUE...
 //   kestrel-host-tool standalone-settings STATE OUT.settings
 //   kestrel-host-tool echo-delay RECORDING.wav RPIN6
+//   kestrel-host-tool echo-times RECORDING.wav MAX_MS
 //
 // Each command prints what it found on one line a figure, and exits with 1 when the check fails
 // and 2 when the command line is wrong.
@@ -634,75 +635,89 @@ namespace
         return 0;
     }
 
+    /** A click in a recording's first channel and how long after it its echo in the second comes,
+        in samples. */
+    struct Echo
+    {
+        int click, lag;
+    };
+
+    /** Each click of a recording's first channel with room for its echo within maxLag samples, and
+        that echo's lag: the peak of the cross-correlation of the two channels' envelopes in the
+        stretch that follows the click. Clicks start where the signal first rises above a tenth of
+        its peak after a tenth of a second's quiet. */
+    std::vector<Echo> echoesIn (const juce::String& path, const Audio& recording, int maxLag)
+    {
+        if (recording.samples.getNumChannels() < 2)
+            throw failed (path + " needs the signal and the echo in its first two channels");
+
+        const auto rate = recording.sampleRate;
+        const auto length = recording.samples.getNumSamples();
+        const auto* signal = recording.samples.getReadPointer (0);
+        const auto* echo = recording.samples.getReadPointer (1);
+        const auto peak = recording.samples.getMagnitude (0, 0, length);
+        const auto window = (int) (rate / 20);
+
+        std::vector<Echo> echoes;
+
+        for (int i = 0, quietSince = 0; i < length; ++i)
+        {
+            if (std::abs (signal[i]) <= 0.1f * peak)
+                continue;
+
+            if (i - quietSince > rate / 10 && i + maxLag + window < length)
+                echoes.push_back ({ i, 0 });
+
+            quietSince = i;
+        }
+
+        if (peak < 0.01f || echoes.empty())
+            throw failed (path + " holds no clicks with room for their echoes");
+
+        for (auto& [click, lag] : echoes)
+        {
+            double bestScore = -1.0;
+
+            for (int candidate = 0; candidate < maxLag; ++candidate)
+            {
+                double score = 0.0;
+
+                for (int i = click; i < click + window; ++i)
+                    score += std::abs ((double) signal[i]) * std::abs ((double) echo[i + candidate]);
+
+                if (score > bestScore)
+                {
+                    bestScore = score;
+                    lag = candidate;
+                }
+            }
+        }
+
+        return echoes;
+    }
+
     /** The delay between the clicks in a recording's first channel and their echoes in the second,
-        against the delay RPIN6 sets. Each click is measured on its own, by the peak of the
-        cross-correlation of the two channels' envelopes in the stretch that follows it, and the
-        median counts: on a loaded machine JACK may let a client slip a cycle now and then. */
+        against the delay RPIN6 sets. The median counts: on a loaded machine JACK may let a client
+        slip a cycle now and then. */
     int echoDelay (const juce::StringArray& args)
     {
         if (args.size() != 2)
             throw usage ("echo-delay needs RECORDING.wav and the RPIN6 value");
 
         const auto recording = readWav (args[0]);
-        const auto rpin6 = parseNumber (args[1]);
-
-        if (recording.samples.getNumChannels() < 2)
-            throw failed (args[0] + " needs the signal and the echo in its first two channels");
-
         const auto rate = recording.sampleRate;
         // The chip's line is a little shorter than the delay its datasheet gives for the resistance.
-        const auto expected = PT2399DSMChannel::lineDelaySecondsFor ((float) rpin6) * rate;
-        const auto length = recording.samples.getNumSamples();
-        const auto* signal = recording.samples.getReadPointer (0);
-        const auto* echo = recording.samples.getReadPointer (1);
-
-        // Clicks start where the signal first rises above a tenth of its peak after a quiet stretch.
-        const auto peak = recording.samples.getMagnitude (0, 0, length);
-        const auto span = (int) (expected * 2.0);
-        std::vector<int> clicks;
-
-        for (int i = 0, quietSince = 0; i < length; ++i)
-        {
-            if (std::abs (signal[i]) > 0.1f * peak)
-            {
-                if (i - quietSince > rate / 10 && i + span < length)
-                    clicks.push_back (i);
-
-                quietSince = i;
-            }
-        }
-
-        if (peak < 0.01f || clicks.empty())
-            throw failed ("the recording holds no clicks with room for their echoes");
+        const auto expected = PT2399DSMChannel::lineDelaySecondsFor ((float) parseNumber (args[1])) * rate;
+        const auto echoes = echoesIn (args[0], recording, (int) (expected * 2.0));
 
         std::vector<int> lags;
-        const auto milliseconds = 1000.0 / rate;
-
-        for (const auto click : clicks)
-        {
-            int best = 0;
-            double bestScore = -1.0;
-
-            for (int lag = 0; lag < span; ++lag)
-            {
-                double score = 0.0;
-
-                for (int i = click; i < click + rate / 20; ++i)
-                    score += std::abs ((double) signal[i]) * std::abs ((double) echo[i + lag]);
-
-                if (score > bestScore)
-                {
-                    bestScore = score;
-                    best = lag;
-                }
-            }
-
-            lags.push_back (best);
-        }
+        for (const auto& e : echoes)
+            lags.push_back (e.lag);
 
         auto sorted = lags;
         std::sort (sorted.begin(), sorted.end());
         const auto median = sorted[sorted.size() / 2];
+        const auto milliseconds = 1000.0 / rate;
 
         std::cout << "echo after " << juce::String (median * milliseconds, 2) << " ms (median of " << (int) lags.size() << " clicks:";
 
@@ -713,6 +728,22 @@ namespace
 
         // The filters around the bit delay line smear the echo by well under a millisecond.
         return std::abs (median - expected) <= rate / 1000.0 ? 0 : 1;
+    }
+
+    /** Each click of a recording's first channel and the delay of its echo in the second, a line
+        each: "ECHO CLICK_SECONDS DELAY_MS", for echoes up to MAX_MS. */
+    int echoTimes (const juce::StringArray& args)
+    {
+        if (args.size() != 2)
+            throw usage ("echo-times needs RECORDING.wav and the longest delay to look for, in ms");
+
+        const auto recording = readWav (args[0]);
+        const auto rate = recording.sampleRate;
+
+        for (const auto& [click, lag] : echoesIn (args[0], recording, (int) (parseNumber (args[1]) * 0.001 * rate)))
+            std::cout << "ECHO " << juce::String (click / rate, 3) << " " << juce::String (lag * 1000.0 / rate, 2) << "\n";
+
+        return 0;
     }
 }
 
@@ -740,6 +771,7 @@ int main (int argc, char* argv[])
             { "state-values", stateValues },
             { "standalone-settings", standaloneSettings },
             { "echo-delay", echoDelay },
+            { "echo-times", echoTimes },
         };
 
         juce::StringArray names;

@@ -264,9 +264,9 @@ void StressRun::roundTripState()
 
     const auto xml = PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getSize());
 
-    if (xml == nullptr || xml->getNumChildElements() != 12)
+    if (xml == nullptr || xml->getNumChildElements() != numParameters)
     {
-        fault ("a saved state does not hold the twelve parameters");
+        fault ("a saved state does not hold every parameter");
         return;
     }
 

@@ -28,6 +28,10 @@ namespace Renderer
 
             row (id, parameter.getName (100), valueText (range.start) + " to " + valueText (range.end),
                  valueText (parameter.convertFrom0to1 (defaultValue)), parameter.getText (defaultValue, 100));
+
+            // A choice's texts, which --set takes as well as their indices.
+            if (spec.kind == ParameterKind::choice)
+                out << juce::String().paddedRight (' ', 17) << "choices: " << spec.choices().joinIntoString (", ") << "\n";
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "ProgressReport.h"
 #include "RenderError.h"
 #include "RenderOptions.h"
+#include "RenderPlayHead.h"
 #include "WavFiles.h"
 
 #include <chrono>
@@ -41,6 +42,10 @@ namespace Renderer
             const auto tailSeconds = options.tailSeconds.value_or (processor.getTailLengthSeconds());
             const auto tailSamples = (juce::int64) std::llround (tailSeconds * sampleRate);
 
+            std::optional<RenderPlayHead> playHead;
+            if (options.bpm)
+                processor.setPlayHead (&playHead.emplace (*options.bpm));
+
             processor.setNonRealtime (true);
             processor.prepareToPlay (sampleRate, options.blockSize);
 
@@ -54,6 +59,7 @@ namespace Renderer
             writer.reset();
             const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
 
+            processor.setPlayHead (nullptr);
             progress.finish();
             output.commit();
             out << summaryLine ((double) length / sampleRate, elapsed.count()) << "\n";

@@ -2,6 +2,7 @@
 
 #include "processor/FactoryPresets.h"
 #include "processor/Parameters.h"
+#include "processor/TempoSource.h"
 #include "processor/Utf8Text.h"
 #include "RenderError.h"
 
@@ -41,10 +42,17 @@ namespace Renderer
                 throw usageError ("unknown parameter '" + name + "'; the parameters are " + ids.joinIntoString (", "));
             }
 
+            // A choice takes its item's text as well as its index.
+            if (spec->kind == ParameterKind::choice)
+                if (const auto index = spec->choices().indexOf (valueText.trim(), true); index >= 0)
+                    return { spec->id, (double) index };
+
             const auto value = ParameterText::finiteNumberFrom (valueText);
 
             if (! value)
-                throw usageError ("--set " + text + ": '" + valueText + "' is not a number");
+                throw usageError (
+                    "--set " + text + ": '" + valueText + "' is not a number"
+                    + (spec->kind == ParameterKind::choice ? " nor one of " + spec->choices().joinIntoString (", ") : juce::String()));
 
             return { spec->id, *value };
         }
@@ -74,6 +82,17 @@ namespace Renderer
                 throw usageError ("--block-size must be a whole number from 1 to " + juce::String (maxBlockSize) + ", not '" + text + "'");
 
             return (int) *value;
+        }
+
+        double parseBpm (const juce::String& text)
+        {
+            const auto value = ParameterText::finiteNumberFrom (text);
+
+            if (! value || ! TempoSource::isUsable (*value))
+                throw usageError ("--bpm must be a tempo above 0 and up to " + juce::String (TempoSource::fastestBpm) + ", not '" + text
+                                  + "'");
+
+            return *value;
         }
 
         double parseTail (const juce::String& text)
@@ -170,6 +189,8 @@ namespace Renderer
                 options.blockSize = parseBlockSize (value());
             else if (argument == "--tail")
                 options.tailSeconds = parseTail (value());
+            else if (argument == "--bpm")
+                options.bpm = parseBpm (value());
             else if (argument.startsWith ("-"))
                 throw usageError ("unknown option " + argument + "; see --help");
             else
@@ -202,13 +223,16 @@ namespace Renderer
 Runs a WAV file through KESTREL and writes a 32-bit float WAV at the input's sample rate and
 channel count: the input, then a tail of silence through the echo.
 
-  --set ID=VALUE      set a parameter in its own units (see --list-parameters); repeatable
+  --set ID=VALUE      set a parameter in its own units, or a choice by its text or index
+                      (see --list-parameters); repeatable
   --preset NAME       apply a factory preset, by name (any letter case) or number
   --state FILE        load a state file as the standalone application saves it
                       (--set, --preset and --state apply in order: later ones win)
   --save-state FILE   write the resulting state to FILE
   --tail SECONDS      length of the tail (default: the plug-in's tail length, 2 s)
   --block-size N      samples per processing block (default 512)
+  --bpm N             the tempo the host reports, for DELAY_SYNC (default: none, as a host
+                      without a tempo: the plug-in's own tempo, 120 BPM unless a state sets it)
   --list-parameters   print every parameter's ID, name, range and default, then exit
   --help              print this help, then exit
 

@@ -42,6 +42,7 @@ namespace Renderer
 
         int blockSize = 512;
         std::optional<double> tailSeconds;   // the processor's own tail length when not given
+        std::optional<double> bpm;           // the tempo a host's play head reports; none when not given
 
         bool rendersAudio() const noexcept { return input != juce::File(); }
     };

@@ -1,26 +1,35 @@
 -- Creates the host test's session in Ardour: a stereo test signal bounced from a generator track
 -- into a region, and two stereo tracks that play it through KESTREL: "static" with fixed settings
--- and "ramp" with the wet level automated. Saves the session and closes it.
+-- and "ramp" with the wet level automated; and a tempo map with clicks bounced from another
+-- generator, played through KESTREL on the track "synced". Saves the session and closes it.
 --
 --   ardour7-lua create-session.lua FORMAT SESSION_DIR NAME SECONDS PLAN
 --
 -- FORMAT is VST3 or LV2. PLAN holds one line a setting, as the host's controls take them:
--- "static LABEL=VALUE", "ramp LABEL=VALUE", or "wet-ramp START END FROM TO" (samples, values).
--- Prints the parameters the plug-in shows ("PARAMETER LABEL") and the test signal's files.
+-- "static LABEL=VALUE", "ramp LABEL=VALUE", "synced LABEL=VALUE", "wet-ramp START END FROM TO"
+-- (samples, values), "tempo BPM AT" (AT in samples; the first at 0) and "clicks SAMPLES".
+-- Prints the parameters the plug-in shows ("PARAMETER LABEL"), the test signal's files ("SIGNAL")
+-- and the clicks' ("CLICKS").
 
 local format, dir, name, seconds, plan = arg[1], arg[2], arg[3], tonumber (arg[4]), arg[5]
 
-local settings, ramp = { static = {}, ramp = {} }, nil
+local settings, ramp, tempos, clicks = { static = {}, ramp = {}, synced = {} }, nil, {}, nil
 for line in io.lines (plan) do
 	local kind, rest = string.match (line, "^(%S+)%s+(.*)$")
 	if kind == "wet-ramp" then
 		local a, b, c, d = string.match (rest, "^(%S+)%s+(%S+)%s+(%S+)%s+(%S+)$")
 		ramp = { start = tonumber (a), stop = tonumber (b), from = tonumber (c), to = tonumber (d) }
+	elseif kind == "tempo" then
+		local bpm, at = string.match (rest, "^(%S+)%s+(%S+)$")
+		table.insert (tempos, { bpm = tonumber (bpm), at = tonumber (at) })
+	elseif kind == "clicks" then
+		clicks = tonumber (rest)
 	else
 		table.insert (settings[kind], rest)
 	end
 end
 assert (ramp, "the plan has no wet-ramp line")
+assert (clicks and #tempos > 0, "the plan has no clicks or no tempo")
 
 -- The shared part lives beside this script.
 local common = dofile (debug.getinfo (1, "S").source:match ("^@(.*/)") .. "session-common.lua")
@@ -31,21 +40,34 @@ assert (create_session (dir, name, 48000), "cannot create the session")
 
 local length = math.floor (seconds * Session:nominal_sample_rate ())
 
+-- The tempo map: each tempo from its point on, in 4/4.
+local map = Temporal.TempoMap.write_copy ()
+for _, tempo in ipairs (tempos) do
+	map:set_tempo (Temporal.Tempo (tempo.bpm, tempo.bpm, 4), Temporal.timepos_t (tempo.at))
+end
+Temporal.TempoMap.update (map)
+
 local function new_track (track_name)
 	return Session:new_audio_track (2, 2, nil, 1, track_name, ARDOUR.PresentationInfo.max_order,
 	                                ARDOUR.TrackMode.Normal, false):front ()
 end
 
--- Ardour's headless tools cannot import files; the generator's bounce is the test signal.
-local signal = new_track ("signal")
-local generator = ARDOUR.LuaAPI.new_luaproc (Session, "KESTREL Test Signal")
-assert (not generator:isnil (), "the test signal generator is not installed")
-signal:add_processor_by_index (generator, 0, nil, true)
-local region = signal:bounce_range (0, length, ARDOUR.InterThreadInfo (), signal:main_outs (), false, "testsignal")
-signal:remove_processor (generator, nil, true)
-for i = 0, region:to_audioregion ():n_channels () - 1 do
-	emit ("SIGNAL", region:source (i):to_filesource ():path ())
+-- Ardour's headless tools cannot import files; a generator's bounce is the test signal.
+local function generated (generator_name, samples, kind)
+	local track = new_track (kind)
+	local generator = ARDOUR.LuaAPI.new_luaproc (Session, generator_name)
+	assert (not generator:isnil (), "the generator " .. generator_name .. " is not installed")
+	track:add_processor_by_index (generator, 0, nil, true)
+	local bounced = track:bounce_range (0, samples, ARDOUR.InterThreadInfo (), track:main_outs (), false, kind)
+	track:remove_processor (generator, nil, true)
+	for i = 0, bounced:to_audioregion ():n_channels () - 1 do
+		emit (string.upper (kind), bounced:source (i):to_filesource ():path ())
+	end
+	return bounced
 end
+
+local region = generated ("KESTREL Test Signal", length, "signal")
+local click_region = generated ("KESTREL Test Clicks", clicks, "clicks")
 
 local function controls_of (processor)
 	local controls = {}
@@ -57,9 +79,9 @@ local function controls_of (processor)
 	return controls
 end
 
-local function add_kestrel (track_name, track_settings)
+local function add_kestrel (track_name, track_settings, track_region)
 	local track = new_track (track_name)
-	track:playlist ():add_region (region, Temporal.timepos_t (0), 1, false)
+	track:playlist ():add_region (track_region, Temporal.timepos_t (0), 1, false)
 	-- A region's default fades would change the signal's first and last samples.
 	for r in track:playlist ():region_list ():iter () do
 		r:to_audioregion ():set_fade_in_active (false)
@@ -80,13 +102,15 @@ local function add_kestrel (track_name, track_settings)
 	return controls
 end
 
-local controls = add_kestrel ("static", settings.static)
+local controls = add_kestrel ("static", settings.static, region)
 local labels = {}
 for label in pairs (controls) do table.insert (labels, label) end
 table.sort (labels)
 for _, label in ipairs (labels) do emit ("PARAMETER", label) end
 
-local wet = add_kestrel ("ramp", settings.ramp)["Wet Level"]
+add_kestrel ("synced", settings.synced, click_region)
+
+local wet = add_kestrel ("ramp", settings.ramp, region)["Wet Level"]
 wet:set_value (ramp.from, PBD.GroupControlDisposition.NoGroup)
 local events = wet:alist ():list ()
 events:add (Temporal.timepos_t (ramp.start), ramp.from, false, true)

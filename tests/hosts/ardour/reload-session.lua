@@ -1,12 +1,18 @@
 -- Loads the host test's session in a fresh Ardour, prints what its KESTREL controls hold and where
 -- their automation stands, and bounces each KESTREL track with its processing.
 --
---   ardour7-lua reload-session.lua SESSION_DIR NAME SAMPLES
+--   ardour7-lua reload-session.lua SESSION_DIR NAME TRACK=SAMPLES...
 --
--- Prints "PLUGIN TRACK ID" (an LV2 plug-in's state is in the session's plugins/ID folder),
--- "CONTROL TRACK LABEL VALUE AUTOMATION_STATE" and "BOUNCED TRACK FILE" a channel.
+-- Bounces each track named for so many samples. Prints "PLUGIN TRACK ID" (an LV2 plug-in's state
+-- is in the session's plugins/ID folder), "CONTROL TRACK LABEL VALUE AUTOMATION_STATE" and
+-- "BOUNCED TRACK FILE" a channel.
 
-local dir, name, samples = arg[1], arg[2], tonumber (arg[3])
+local dir, name = arg[1], arg[2]
+local bounces = {}
+for i = 3, #arg do
+	local track_name, samples = string.match (arg[i], "^(.-)=(%d+)$")
+	table.insert (bounces, { track = track_name, samples = tonumber (samples) })
+end
 
 -- The shared part lives beside this script.
 local common = dofile (debug.getinfo (1, "S").source:match ("^@(.*/)") .. "session-common.lua")
@@ -15,7 +21,8 @@ local emit = common.emit
 common.start_engine ()
 assert (load_session (dir, name), "cannot load the session")
 
-for _, track_name in ipairs ({ "static", "ramp" }) do
+for _, bounce in ipairs (bounces) do
+	local track_name, samples = bounce.track, bounce.samples
 	local route = Session:route_by_name (track_name)
 	assert (not route:isnil (), "the session has no track " .. track_name)
 	local track = route:to_track ()

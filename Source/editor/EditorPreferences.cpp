@@ -1,4 +1,4 @@
-#include "ZoomPreference.h"
+#include "EditorPreferences.h"
 
 #include "processor/ZoomSteps.h"
 
@@ -6,6 +6,8 @@ namespace
 {
     const juce::Identifier rootTag { "KESTREL_PREFERENCES" };
     const juce::Identifier zoomAttribute { "zoom" };
+    const juce::Identifier bandAttribute { "band" };
+    constexpr const char* folded = "folded";
 
     /** The file's root element, or null when there is no readable file of ours. */
     std::unique_ptr<juce::XmlElement> readRoot (const juce::File& file)
@@ -14,7 +16,7 @@ namespace
     }
 }
 
-juce::File ZoomPreference::defaultFile()
+juce::File EditorPreferences::defaultFile()
 {
     // JUCE's user application data folder is ~/.config on Linux whatever $XDG_CONFIG_HOME says;
     // the XDG rules let the variable move it, when it holds an absolute path.
@@ -25,10 +27,10 @@ juce::File ZoomPreference::defaultFile()
     return folder.getChildFile ("KESTREL").getChildFile ("preferences.xml");
 }
 
-ZoomPreference::ZoomPreference (juce::File fileToUse) : file (std::move (fileToUse))
+EditorPreferences::EditorPreferences (juce::File fileToUse) : file (std::move (fileToUse))
 {}
 
-int ZoomPreference::load() const
+int EditorPreferences::loadZoom() const
 {
     if (const auto root = readRoot (file))
         if (const auto percent = root->getIntAttribute (zoomAttribute); ZoomSteps::isStep (percent))
@@ -37,13 +39,29 @@ int ZoomPreference::load() const
     return ZoomSteps::standard;
 }
 
-bool ZoomPreference::save (int percent) const
+bool EditorPreferences::loadBandOpen() const
+{
+    const auto root = readRoot (file);
+    return root == nullptr || root->getStringAttribute (bandAttribute) != folded;
+}
+
+bool EditorPreferences::saveZoom (int percent) const
+{
+    return save (zoomAttribute, percent);
+}
+
+bool EditorPreferences::saveBandOpen (bool open) const
+{
+    return save (bandAttribute, open ? "open" : folded);
+}
+
+bool EditorPreferences::save (const juce::Identifier& attribute, const juce::var& value) const
 {
     auto root = readRoot (file);
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> (rootTag);
 
-    root->setAttribute (zoomAttribute, percent);
+    root->setAttribute (attribute, value.toString());
 
     // XmlElement writes to a temporary file beside the target and renames it over the target.
     return file.getParentDirectory().createDirectory() && root->writeTo (file);

@@ -1,4 +1,4 @@
-#include "editor/ZoomPreference.h"
+#include "editor/EditorPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace
 {
     /** A folder of its own for each test, removed afterwards. */
-    class ZoomPreferenceTest : public ::testing::Test
+    class EditorPreferencesTest : public ::testing::Test
     {
     protected:
         void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
@@ -18,22 +18,22 @@ namespace
     };
 }
 
-TEST_F (ZoomPreferenceTest, RoundTripsEveryZoomInAFolderItMakes)
+TEST_F (EditorPreferencesTest, RoundTripsEveryZoomInAFolderItMakes)
 {
-    const ZoomPreference preference (file);
-    EXPECT_EQ (preference.load(), 100);
+    const EditorPreferences preference (file);
+    EXPECT_EQ (preference.loadZoom(), 100);
 
     for (const auto percent : { 125, 200, 100, 175, 150 })
     {
-        ASSERT_TRUE (preference.save (percent));
-        EXPECT_EQ (ZoomPreference (file).load(), percent);
+        ASSERT_TRUE (preference.saveZoom (percent));
+        EXPECT_EQ (EditorPreferences (file).loadZoom(), percent);
     }
 
     // Moved into place whole: nothing else is left beside it.
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
-TEST_F (ZoomPreferenceTest, ReadsADamagedFileAsNoZoomAndReplacesIt)
+TEST_F (EditorPreferencesTest, ReadsADamagedFileAsNoZoomAndReplacesIt)
 {
     const char* damaged[] {
         "",
@@ -51,19 +51,19 @@ TEST_F (ZoomPreferenceTest, ReadsADamagedFileAsNoZoomAndReplacesIt)
     {
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
         ASSERT_TRUE (file.replaceWithText (content));
-        EXPECT_EQ (ZoomPreference (file).load(), 100) << content;
+        EXPECT_EQ (EditorPreferences (file).loadZoom(), 100) << content;
 
-        EXPECT_TRUE (ZoomPreference (file).save (175)) << content;
-        EXPECT_EQ (ZoomPreference (file).load(), 175) << content;
+        EXPECT_TRUE (EditorPreferences (file).saveZoom (175)) << content;
+        EXPECT_EQ (EditorPreferences (file).loadZoom(), 175) << content;
     }
 }
 
-TEST_F (ZoomPreferenceTest, KeepsWhateverElseTheFileHolds)
+TEST_F (EditorPreferencesTest, KeepsWhateverElseTheFileHolds)
 {
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     ASSERT_TRUE (file.replaceWithText ("<KESTREL_PREFERENCES zoom=\"125\" theme=\"dark\"><recent name=\"a\"/></KESTREL_PREFERENCES>"));
 
-    ASSERT_TRUE (ZoomPreference (file).save (200));
+    ASSERT_TRUE (EditorPreferences (file).saveZoom (200));
 
     const auto root = juce::parseXML (file);
     ASSERT_NE (root, nullptr);
@@ -72,31 +72,49 @@ TEST_F (ZoomPreferenceTest, KeepsWhateverElseTheFileHolds)
     EXPECT_NE (root->getChildByName ("recent"), nullptr);
 }
 
-TEST_F (ZoomPreferenceTest, ReportsAFileItCannotWrite)
+TEST_F (EditorPreferencesTest, ReportsAFileItCannotWrite)
 {
     // Where the folder should be there is a file.
     ASSERT_TRUE (file.getParentDirectory().replaceWithText ("in the way"));
 
-    const ZoomPreference preference (file);
-    EXPECT_FALSE (preference.save (150));
-    EXPECT_EQ (preference.load(), 100);
+    const EditorPreferences preference (file);
+    EXPECT_FALSE (preference.saveZoom (150));
+    EXPECT_EQ (preference.loadZoom(), 100);
 }
 
-TEST (ZoomPreferenceLocation, FollowsTheXdgConfigurationFolder)
+TEST (EditorPreferencesLocation, FollowsTheXdgConfigurationFolder)
 {
     const auto* previous = std::getenv ("XDG_CONFIG_HOME");
     const juce::String kept (previous != nullptr ? previous : "");
 
     setenv ("XDG_CONFIG_HOME", "/some/where", 1);
-    EXPECT_EQ (ZoomPreference::defaultFile().getFullPathName(), "/some/where/KESTREL/preferences.xml");
+    EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), "/some/where/KESTREL/preferences.xml");
 
     // Unset, or not an absolute path, it is ~/.config.
     const auto fallback = juce::File ("~/.config/KESTREL/preferences.xml").getFullPathName();
     setenv ("XDG_CONFIG_HOME", "relative/path", 1);
-    EXPECT_EQ (ZoomPreference::defaultFile().getFullPathName(), fallback);
+    EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), fallback);
     unsetenv ("XDG_CONFIG_HOME");
-    EXPECT_EQ (ZoomPreference::defaultFile().getFullPathName(), fallback);
+    EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), fallback);
 
     if (previous != nullptr)
         setenv ("XDG_CONFIG_HOME", kept.toRawUTF8(), 1);
+}
+
+TEST_F (EditorPreferencesTest, KeepsTheBandOpenUnlessItWasFolded)
+{
+    const EditorPreferences preferences (file);
+    EXPECT_TRUE (preferences.loadBandOpen());
+
+    ASSERT_TRUE (preferences.saveZoom (150));
+    ASSERT_TRUE (preferences.saveBandOpen (false));
+    EXPECT_FALSE (EditorPreferences (file).loadBandOpen());
+    EXPECT_EQ (EditorPreferences (file).loadZoom(), 150);
+
+    ASSERT_TRUE (preferences.saveBandOpen (true));
+    EXPECT_TRUE (EditorPreferences (file).loadBandOpen());
+
+    // A damaged file leaves it open.
+    ASSERT_TRUE (file.replaceWithText ("<KESTREL_PREFERENCES band=\"sideways\""));
+    EXPECT_TRUE (EditorPreferences (file).loadBandOpen());
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FoldSwitch.h"
+#include "TapButton.h"
+#include "TempoReadout.h"
+#include "processor/PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class CustomTooltipComponent;
+class UIFontLookAndFeel;
+
+/** The band under the panel, for the performer's controls: the delay's sync to the music's tempo,
+    tap tempo and the tempo in use. It folds to a slim strip with one click on its switch; the
+    editor keeps the panel above it as it is either way. */
+class ControlBand : public juce::Component
+{
+public:
+    /** The band's height at 100 %, open and folded. */
+    static constexpr int openHeight = 84;
+    static constexpr int foldedHeight = 22;
+
+    ControlBand (PT2399EffectDSMProcessor&, CustomTooltipComponent&, const UIFontLookAndFeel& fonts, juce::LookAndFeel& switchLookAndFeel);
+    ~ControlBand() override;
+
+    /** Shows the band open or folded; its height is the editor's business. */
+    void showOpen (bool open);
+    bool isOpen() const noexcept { return open; }
+
+    /** The user clicked the fold switch: true to open the band. */
+    std::function<void (bool open)> onFold;
+
+    /** A tapped beat: on "Free" it becomes the delay (folded into the chip's range), with a note
+        value the instance's own tempo. */
+    void applyBeat (double beatMs);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    PT2399EffectDSMProcessor& processor;
+    bool open = true;
+
+    FoldSwitch foldSwitch;
+    juce::ComboBox syncBox;
+    juce::Label syncCaption;
+    TapButton tapButton;
+    juce::Label tapCaption;
+    TempoReadout tempoReadout;
+
+    // Declared last, so that it goes before the box it binds.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> syncAttachment;
+};

@@ -1,0 +1,53 @@
+#include "TapButton.h"
+
+namespace
+{
+    // How often a lit switch checks whether the count has ended.
+    constexpr int checkIntervalMs = 50;
+}
+
+TapButton::TapButton (Clock clockToUse)
+    : clock (std::move (clockToUse)), shortcuts ([this] (const juce::KeyPress& key) { return handleKey (key); })
+{
+    setComponentID ("tap");
+    setClickingTogglesState (false);
+    onClick = [this] { tap(); };
+}
+
+TapButton::~TapButton()
+{
+    shortcuts.stop();
+}
+
+bool TapButton::handleKey (const juce::KeyPress& key)
+{
+    // T in either case, with Shift or without, but no other modifier: those belong to the host.
+    const auto modifiers = key.getModifiers();
+    const auto code = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode());
+    const auto isT = code == 't' && ! modifiers.isCommandDown() && ! modifiers.isAltDown() && ! modifiers.isCtrlDown();
+
+    if (isT)
+        tap();
+
+    return isT;
+}
+
+void TapButton::tap()
+{
+    const auto beat = tempo.tap (clock());
+    showTapping();
+
+    if (beat.has_value() && onBeat != nullptr)
+        onBeat (*beat);
+}
+
+void TapButton::showTapping()
+{
+    const auto tapping = tempo.isTapping (clock());
+    setToggleState (tapping, juce::dontSendNotification);
+
+    if (tapping)
+        startTimer (checkIntervalMs);
+    else
+        stopTimer();
+}

@@ -1,0 +1,294 @@
+#include "EditorTestFixture.h"
+#include "editor/EditorColours.h"
+#include "processor/ZoomSteps.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+using namespace TestHelpers;
+
+namespace
+{
+    /** The picture of the panel alone, as the first release drew it, at 100 % and 200 %. */
+    juce::Image panelFixture (int percent)
+    {
+        return juce::ImageFileFormat::loadFrom (
+            juce::File (KESTREL_TEST_FIXTURES).getChildFile ("panel-" + juce::String (percent) + ".png"));
+    }
+
+    /** Pixels that differ between two pictures over their common area, and the size they differ by. */
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        int count = std::abs (a.getWidth() - b.getWidth()) + std::abs (a.getHeight() - b.getHeight());
+
+        for (int y = 0; y < juce::jmin (a.getHeight(), b.getHeight()); ++y)
+            for (int x = 0; x < juce::jmin (a.getWidth(), b.getWidth()); ++x)
+                if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
+                    ++count;
+
+        return count;
+    }
+
+    float choiceOf (const char* note)
+    {
+        return (float) TempoSync::choices().indexOf (note);
+    }
+
+    /** What a click on the fold switch does. */
+    void click (FoldSwitch& fold)
+    {
+        fold.setToggleState (! fold.getToggleState(), juce::dontSendNotification);
+        fold.onClick();
+    }
+}
+
+TEST_F (EditorTest, DrawsThePanelAsBeforeWithTheBandOpenOrFolded)
+{
+    auto& fold = part<FoldSwitch> ("bandFold");
+
+    // At 100 %, and as a screen of twice the density shows it (the 200 % picture was drawn so).
+    for (const auto percent : { 100, 200 })
+    {
+        const auto fixture = panelFixture (percent);
+        ASSERT_TRUE (fixture.isValid()) << percent;
+
+        for (const auto open : { true, false })
+        {
+            if (fold.getToggleState() != open)
+                click (fold);
+            ASSERT_EQ (part<ControlBand> ("band").isOpen(), open);
+
+            // As the panel looks after its first timer tick.
+            part<CpuLoadLabel> ("cpu").showLoad();
+            const auto drawn = editor->createComponentSnapshot ({ 678, 340 }, true, (float) percent / 100.0f);
+            EXPECT_EQ (differingPixels (drawn, fixture), 0) << percent << "%, band " << (open ? "open" : "folded");
+        }
+    }
+}
+
+TEST_F (EditorTest, FoldsTheBandAndRemembersItForTheInstanceAndTheUser)
+{
+    auto& band = part<ControlBand> ("band");
+    auto& fold = part<FoldSwitch> ("bandFold");
+    const EditorPreferences preferences;
+
+    // Open by default, the window as tall as the panel and the band.
+    EXPECT_TRUE (band.isOpen());
+    EXPECT_EQ (editor->getHeight(), 340 + ControlBand::openHeight);
+    EXPECT_TRUE (part ("sync").isVisible());
+
+    click (fold);
+    EXPECT_FALSE (band.isOpen());
+    EXPECT_EQ (editor->getHeight(), 340 + ControlBand::foldedHeight);
+    EXPECT_FALSE (part ("sync").isVisible());
+    EXPECT_TRUE (fold.isVisible());
+    EXPECT_EQ (processor.editorView.band.get(), EditorView::bandFolded);
+    EXPECT_FALSE (preferences.loadBandOpen());
+
+    // The zoom scales the band with the panel.
+    part<ZoomSelector> ("zoom").choose (150);
+    EXPECT_EQ (editor->getHeight(), (int) std::ceil ((340 + ControlBand::foldedHeight) * 1.5f));
+
+    // A new instance opens as the user left the last one; a session's instance as it was saved.
+    PT2399EffectDSMProcessor other;
+    {
+        PT2399EffectEditor otherEditor (other);
+        EXPECT_EQ (other.editorView.band.get(), EditorView::bandFolded);
+    }
+
+    PT2399EffectDSMProcessor saved;
+    saved.editorView.band.set (EditorView::bandOpen);
+    juce::MemoryBlock state;
+    saved.getStateInformation (state);
+
+    PT2399EffectDSMProcessor restored;
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+    PT2399EffectEditor restoredEditor (restored);
+    EXPECT_EQ (restoredEditor.getHeight(), 340 + ControlBand::openHeight);
+
+    click (fold);
+    EXPECT_TRUE (band.isOpen());
+    EXPECT_TRUE (preferences.loadBandOpen());
+}
+
+TEST (EditorView, KeepsTheBandInTheStateOnlyWhenFolded)
+{
+    PT2399EffectDSMProcessor processor;
+    juce::MemoryBlock before, folded, open;
+    processor.getStateInformation (before);
+
+    processor.editorView.band.set (EditorView::bandFolded);
+    processor.getStateInformation (folded);
+    processor.editorView.band.set (EditorView::bandOpen);
+    processor.getStateInformation (open);
+
+    // Open is the usual: such a state is the bytes of one from before the band existed.
+    EXPECT_EQ (open, before);
+    EXPECT_EQ (juce::AudioProcessor::getXmlFromBinary (folded.getData(), (int) folded.getSize())->getStringAttribute ("editorBand"),
+               "folded");
+
+    PT2399EffectDSMProcessor restored;
+    restored.setStateInformation (folded.getData(), (int) folded.getSize());
+    EXPECT_EQ (restored.editorView.band.get(), EditorView::bandFolded);
+    restored.setStateInformation (open.getData(), (int) open.getSize());
+    EXPECT_EQ (restored.editorView.band.get(), EditorView::bandOpen);
+}
+
+TEST_F (EditorTest, ShowsTheSyncedDelayOnTheDelayKnob)
+{
+    auto& delay = slider (ParameterIDs::rpin6);
+    auto& delayCaption = caption (ParameterIDs::rpin6);
+    auto& sync = part<juce::ComboBox> ("sync");
+    setParameter (processor, ParameterIDs::rpin6, 20.0f);
+    const auto knob = getParameter (processor, ParameterIDs::rpin6);
+
+    const struct
+    {
+        const char* note;
+        double bpm;
+        juce::String caption;
+    } cases[] {
+        { "1/4", 100.0, "Delay (1/4 = 600 ms)" },
+        { "1/8D", 100.0, "Delay (1/8D = 450 ms)" },
+        { "1/1", 60.0,
+          juce::String (juce::CharPointer_UTF8 ("Delay (1/1 \xc3\xb7"
+                                                "4 = 1000 ms)")) },
+        { "1/32T", 300.0,
+          juce::String (juce::CharPointer_UTF8 ("Delay (1/32T \xc3\x97"
+                                                "4 = 67 ms)")) },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.tempo.setOwnBpm (c.bpm);
+        sync.setSelectedItemIndex ((int) choiceOf (c.note), juce::sendNotificationSync);
+
+        EXPECT_EQ (delayCaption.getText(), c.caption);
+        EXPECT_FALSE (delay.isEnabled());
+        EXPECT_FALSE (delayCaption.isEditable());
+        EXPECT_EQ (delayCaption.findColour (juce::Label::textColourId), EditorColours::unlit);
+
+        // The knob shows the note's time; the parameter keeps its own.
+        EXPECT_NEAR (PT2399DSMChannel::delayMillisecondsFor (delay.getValue()),
+                     PT2399DSMChannel::delayMillisecondsFor (PT2399DSMChannel::rpin6ForLineDelay (
+                         TempoSync::delayFor (*TempoSync::noteFor ((int) choiceOf (c.note)), c.bpm).seconds)),
+                     0.2);
+        EXPECT_EQ (getParameter (processor, ParameterIDs::rpin6), knob);
+    }
+
+    // A drag while synced moves nothing.
+    delay.setValue (80.0, juce::sendNotificationSync);
+    EXPECT_EQ (getParameter (processor, ParameterIDs::rpin6), knob);
+
+    sync.setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_EQ (delayCaption.getText(), "Delay (" + ParameterControl::readoutText (ParameterIDs::rpin6, knob) + ")");
+    EXPECT_TRUE (delay.isEnabled());
+    EXPECT_TRUE (delayCaption.isEditable());
+    EXPECT_FLOAT_EQ ((float) delay.getValue(), knob);
+    EXPECT_EQ (getParameter (processor, ParameterIDs::rpin6), knob);
+}
+
+TEST_F (EditorTest, ShowsTheTempoInUseAndWhereItComesFrom)
+{
+    auto& value = part<juce::Label> ("tempo");
+    auto& source = part<juce::Label> ("tempo.caption");
+    auto& readout = part<TempoReadout> ("tempoReadout");
+
+    readout.showTempo();
+    EXPECT_EQ (value.getText(), "120.0 BPM");
+    EXPECT_EQ (source.getText(), "Tempo (own)");
+
+    struct HostAt : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo position;
+            position.setBpm (128.26);
+            return position;
+        }
+    } host;
+
+    processor.setPlayHead (&host);
+    processConstant (0.0f);
+    processor.setPlayHead (nullptr);
+    readout.showTempo();
+    EXPECT_EQ (value.getText(), "128.3 BPM");
+    EXPECT_EQ (source.getText(), "Tempo (host)");
+}
+
+//==============================================================================
+namespace
+{
+    /** Hears the host's side of every parameter change: gestures and values. */
+    struct HostRecorder : juce::AudioProcessorListener
+    {
+        std::vector<juce::String> events;
+
+        void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float) override
+        {
+            events.push_back ("set " + p->getParameters()[index]->getName (100));
+        }
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int index) override
+        {
+            events.push_back ("begin " + p->getParameters()[index]->getName (100));
+        }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int index) override
+        {
+            events.push_back ("end " + p->getParameters()[index]->getName (100));
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    };
+}
+
+TEST_F (EditorTest, TapsTheDelayOnFreeAndTheTempoOnANoteValue)
+{
+    auto& band = part<ControlBand> ("band");
+    HostRecorder host;
+    processor.addListener (&host);
+
+    // On "Free" a tapped beat of 400 ms becomes the delay, as a host records a turned knob.
+    band.applyBeat (400.0);
+    EXPECT_EQ (host.events, (std::vector<juce::String> { "begin Delay Time", "set Delay Time", "end Delay Time" }));
+    EXPECT_NEAR (PT2399DSMChannel::lineDelaySecondsFor (getParameter (processor, ParameterIDs::rpin6)), 0.4, 0.006);
+
+    // A beat longer than the chip's longest delay is halved to fit.
+    band.applyBeat (1800.0);
+    EXPECT_NEAR (PT2399DSMChannel::lineDelaySecondsFor (getParameter (processor, ParameterIDs::rpin6)), 0.9, 0.006);
+
+    // With a note value the tap sets the instance's own tempo, and no parameter.
+    setParameter (processor, ParameterIDs::delaySync, choiceOf ("1/8"));
+    host.events.clear();
+    const auto before = allValues (processor);
+    band.applyBeat (500.0);
+    EXPECT_DOUBLE_EQ (processor.tempo.getOwnBpm(), 120.0);
+    band.applyBeat (400.0);
+    EXPECT_DOUBLE_EQ (processor.tempo.getOwnBpm(), 150.0);
+    EXPECT_TRUE (host.events.empty());
+    EXPECT_EQ (allValues (processor), before);
+
+    processor.removeListener (&host);
+}
+
+TEST (TapButton, LightsWhileTappingAndTapsOnTheKeyT)
+{
+    double now = 10000.0;
+    TapButton tap ([&now] { return now; });
+    std::vector<double> beats;
+    tap.onBeat = [&beats] (double beat) { beats.push_back (beat); };
+
+    EXPECT_FALSE (tap.getToggleState());
+    tap.tap();
+    EXPECT_TRUE (tap.getToggleState());
+
+    now += 500.0;
+    EXPECT_TRUE (tap.handleKey (juce::KeyPress ('t')));
+    now += 500.0;
+    EXPECT_TRUE (tap.handleKey (juce::KeyPress ('T', juce::ModifierKeys::shiftModifier, 'T')));
+    EXPECT_FALSE (tap.handleKey (juce::KeyPress ('t', juce::ModifierKeys::commandModifier, 't')));
+    EXPECT_FALSE (tap.handleKey (juce::KeyPress ('r')));
+    EXPECT_EQ (beats, (std::vector<double> { 500.0, 500.0 }));
+
+    // The light goes out once the count has ended.
+    now += 2001.0;
+    tap.showTapping();
+    EXPECT_FALSE (tap.getToggleState());
+}
