@@ -42,6 +42,7 @@ target_sources(KESTREL PRIVATE
     Source/editor/ParameterControl.cpp
     Source/editor/PluginEditor.cpp
     Source/editor/PresetSelector.cpp
+    Source/editor/StandaloneWindowIcon.cpp
     Source/editor/UIFontLookAndFeel.cpp
     Source/editor/ZoomPreference.cpp
     Source/editor/ZoomSelector.cpp)

@@ -8,6 +8,7 @@
 #include "FilmStripToggleButtonLookAndFeel.h"
 #include "ParameterControl.h"
 #include "PresetSelector.h"
+#include "StandaloneWindowIcon.h"
 #include "UIFontLookAndFeel.h"
 #include "ZoomPreference.h"
 #include "ZoomSelector.h"
@@ -86,6 +87,7 @@ private:
     CpuLoadLabel cpuLabel;
     DotDisplay dotDisplay;
     ZoomSelector zoomSelector;
+    StandaloneWindowIcon windowIcon { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PT2399EffectEditor)
 };
