@@ -37,3 +37,11 @@ foreach(_page kestrel.1 kestrel-render.1)
     configure_file("docs/man/${_page}.in" "man/${_page}" @ONLY)
     install(FILES "${CMAKE_CURRENT_BINARY_DIR}/man/${_page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" ${_kestrel_component})
 endforeach()
+
+# The package's tests: scripts/package makes it from the build, before anything that needs it, and
+# tests/package checks it with Debian's tools; host.package installs it (HostTests.cmake).
+add_test(NAME package.build COMMAND "${PROJECT_SOURCE_DIR}/scripts/package" --no-build)
+add_test(NAME package.check COMMAND "${PROJECT_SOURCE_DIR}/tests/package/check-test" "${CMAKE_BINARY_DIR}")
+set_tests_properties(package.build PROPERTIES
+    ENVIRONMENT "KESTREL_BUILD_DIR=${CMAKE_BINARY_DIR}" FIXTURES_SETUP kestrel_package LABELS package)
+set_tests_properties(package.check PROPERTIES FIXTURES_REQUIRED kestrel_package LABELS package)
