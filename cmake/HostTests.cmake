@@ -36,6 +36,6 @@ set_tests_properties(host.install host.lv2-validate host.juce-hosting host.ardou
 # itself, and skips (77) where a KESTREL package it did not install is there.
 set_tests_properties(host.package PROPERTIES FIXTURES_REQUIRED kestrel_package SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 # The LV2 plug-in's URI, from the one place the build defines it.
-set_tests_properties(host.lv2-validate host.juce-hosting PROPERTIES ENVIRONMENT "KESTREL_LV2_URI=${KESTREL_LV2_URI}")
+set_tests_properties(host.lv2-validate host.juce-hosting host.package PROPERTIES ENVIRONMENT "KESTREL_LV2_URI=${KESTREL_LV2_URI}")
 # JACK's dummy backend runs in real time: these get the machine to themselves.
 set_tests_properties(host.ardour.vst3 host.ardour.lv2 host.standalone-jack PROPERTIES RUN_SERIAL TRUE)
