@@ -4,7 +4,8 @@ add_executable(kestrel-assets EXCLUDE_FROM_ALL tools/AssetGenerator.cpp)
 kestrel_link_shared_code(kestrel-assets)
 
 # The images and the typeface, compiled in; the order here is the order of BinaryData's lists. The
-# strips drawn at twice the resolution come last, so the first six entries stay where they were.
+# strips drawn at twice the resolution come after the first six, so those stay where they were, and
+# the application's icon, which the standalone application's window shows, comes last.
 juce_add_binary_data(kestrel_resources
     NAMESPACE BinaryData
     HEADER_NAME BinaryData.h
@@ -19,7 +20,8 @@ juce_add_binary_data(kestrel_resources
         ${PROJECT_SOURCE_DIR}/Resources/Small-Knob-Filmstrip@2x.png
         ${PROJECT_SOURCE_DIR}/Resources/Slider-01-Filmstrip@2x.png
         ${PROJECT_SOURCE_DIR}/Resources/Slide@2x.png
-        ${PROJECT_SOURCE_DIR}/Resources/Button-01-Filmstrip@2x.png)
+        ${PROJECT_SOURCE_DIR}/Resources/Button-01-Filmstrip@2x.png
+        ${PROJECT_SOURCE_DIR}/Resources/icon/Icon-256.png)
 
 set_target_properties(kestrel_resources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
 target_link_libraries(KESTREL PUBLIC kestrel_resources)

@@ -48,6 +48,7 @@ target_sources(KESTREL PRIVATE
     Source/editor/ParameterControl.cpp
     Source/editor/PluginEditor.cpp
     Source/editor/PresetSelector.cpp
+    Source/editor/StandaloneWindowIcon.cpp
     Source/editor/SyncedDelayDisplay.cpp
     Source/editor/TapButton.cpp
     Source/editor/TempoReadout.cpp

@@ -30,6 +30,9 @@ namespace
         { "Slider01Filmstrip2x_png", "Slider-01-Filmstrip@2x.png", 48, 22244 },
         { "Slide2x_png", "Slide@2x.png", 24, 306 },
         { "Button01Filmstrip2x_png", "Button-01-Filmstrip@2x.png", 128, 132 },
+
+        // The application's icon, for the standalone application's window.
+        { "Icon256_png", "Icon-256.png", 256, 256 },
     };
 
     juce::MemoryBlock resourceBytes (const char* identifier)

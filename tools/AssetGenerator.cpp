@@ -1,8 +1,11 @@
 // Draws KESTREL's film strips and writes them as PNG files into a folder, each at the panel's own size
-// and again at twice that ("@2x"), from the same vector drawing. Every drawing step is deterministic,
-// so running it again writes the same bytes.
+// and again at twice that ("@2x"), from the same vector drawing; and the application's icon, the big
+// knob on a tile of the panel, at the sizes desktops look for (icon/Icon-SIZE.png). Every drawing step
+// is deterministic, so running it again writes the same bytes.
 //
 //   kestrel-assets OUTPUT_FOLDER TYPEFACE.otf
+
+#include "editor/EditorColours.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
@@ -212,6 +215,38 @@ namespace
     }
 
     //==============================================================================
+    // The icon is drawn on a square of this many units and scaled to each size it is written at.
+    constexpr float iconUnits = 256.0f;
+
+    // Sizes of the desktop icon theme's usual folders (hicolor/SIZExSIZE/apps).
+    constexpr int iconSizes[] { 16, 22, 24, 32, 48, 64, 128, 256 };
+
+    /** The big knob, turned two thirds of its way, on a rounded tile of the panel's grey. */
+    juce::Image drawIcon (int size, const KnobStyle& knob)
+    {
+        juce::Image icon (juce::Image::ARGB, size, size, true);
+        juce::Graphics g (icon);
+        g.addTransform (juce::AffineTransform::scale ((float) size / iconUnits));
+
+        const auto tile = Rectangle<float> (iconUnits, iconUnits).reduced (12.0f);
+        juce::Path outline;
+        outline.addRoundedRectangle (tile, 36.0f);
+        juce::DropShadow (juce::Colours::black.withAlpha (0.4f), 8, { 0, 3 }).drawForPath (g, outline);
+
+        g.setGradientFill ({ EditorColours::panel.brighter (0.12f), 0.0f, tile.getY(), EditorColours::panel.darker (0.12f), 0.0f,
+                             tile.getBottom(), false });
+        g.fillPath (outline);
+        g.setColour (juce::Colours::white.withAlpha (0.5f));
+        g.drawRoundedRectangle (tile.reduced (1.0f), 35.0f, 2.0f);
+
+        // The knob's frame is the strip's 222 units; shrunk so that its printed scale clears the tile's
+        // edge, and lowered into the gap the scale leaves at the bottom.
+        g.addTransform (juce::AffineTransform::scale (0.9f, 0.9f, iconUnits / 2, iconUnits / 2).translated (0.0f, 10.0f));
+        drawKnob (g, Rectangle<float> (iconUnits, iconUnits), knob, 2.0f / 3.0f);
+        return icon;
+    }
+
+    //==============================================================================
     bool writePng (const juce::Image& image, const juce::File& file)
     {
         file.deleteFile();
@@ -285,6 +320,17 @@ int main (int argc, char* argv[])
             if (! writePng (drawStrip (output.width, output.frameHeight, output.numFrames, output.draw, scale),
                             folder.getChildFile (juce::String (output.name) + suffix + ".png")))
                 return 1;
+
+    const auto iconFolder = folder.getChildFile ("icon");
+    if (! iconFolder.createDirectory())
+    {
+        std::cerr << "kestrel-assets: cannot make " << iconFolder.getFullPathName() << "\n";
+        return 1;
+    }
+
+    for (const auto size : iconSizes)
+        if (! writePng (drawIcon (size, bigKnob), iconFolder.getChildFile ("Icon-" + juce::String (size) + ".png")))
+            return 1;
 
     return 0;
 }

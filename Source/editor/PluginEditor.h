@@ -10,6 +10,7 @@
 #include "FilmStripToggleButtonLookAndFeel.h"
 #include "ParameterControl.h"
 #include "PresetSelector.h"
+#include "StandaloneWindowIcon.h"
 #include "SyncedDelayDisplay.h"
 #include "UIFontLookAndFeel.h"
 #include "ZoomSelector.h"
@@ -93,6 +94,7 @@ private:
     ZoomSelector zoomSelector;
     ControlBand band;
     std::unique_ptr<SyncedDelayDisplay> syncedDelay;
+    StandaloneWindowIcon windowIcon { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PT2399EffectEditor)
 };

@@ -90,3 +90,16 @@ start_jack() {
     done
     fail "the JACK server $name did not answer within 10 s: $(tail -n 5 "$log")"
 }
+
+# Ardour reads VST3 plug-ins only from its scanner's index, and in a fresh HOME uses that index only
+# once it has run there before: runs Ardour once (no audio engine, so no JACK), then its scanner on
+# the bundle.
+ardour_index_vst3() {
+    need ardour7-lua
+    local bundle="$1"
+    echo 'print ("ready")' >"$host_test_dir/first-run.lua"
+    ardour7-lua "$host_test_dir/first-run.lua" >"$host_test_dir/first-run.log" 2>&1 \
+        || fail "Ardour's first run failed: $(tail -n 5 "$host_test_dir/first-run.log")"
+    LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$bundle" >"$host_test_dir/scan.log" 2>&1 \
+        || fail "Ardour's VST3 scanner failed: $(tail -n 5 "$host_test_dir/scan.log")"
+}
