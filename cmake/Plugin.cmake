@@ -31,6 +31,7 @@ target_sources(KESTREL PRIVATE
     Source/processor/PluginProcessor.cpp
     Source/processor/ScopeRing.cpp
     Source/processor/WetCompressor.cpp
+    Source/editor/CompressedFrames.cpp
     Source/editor/CpuLoadLabel.cpp
     Source/editor/CustomTooltipComponent.cpp
     Source/editor/DotDisplay.cpp
@@ -42,6 +43,7 @@ target_sources(KESTREL PRIVATE
     Source/editor/ParameterControl.cpp
     Source/editor/PluginEditor.cpp
     Source/editor/PresetSelector.cpp
+    Source/editor/RestingTimer.cpp
     Source/editor/UIFontLookAndFeel.cpp
     Source/editor/ZoomPreference.cpp
     Source/editor/ZoomSelector.cpp)
