@@ -1,7 +1,8 @@
 // What the editor costs at a zoom: opening it and painting it whole for the first time, at 100 %
-// and at 200 %, and dragging the delay knob over its whole travel at 200 %, one frame after the
-// other as a drag shows them, with the slowest frame as a counter. Each iteration opens a new
-// editor, with none open before it, as a host's first editor of the session is.
+// and at 200 %, and dragging the delay knob over its whole travel at 200 % in a freshly opened and
+// painted editor, one frame after the other as a drag shows them, with the slowest frame as a
+// counter. Each iteration opens a new editor, with none open before it, as a host's first editor
+// of the session is.
 //
 //   kestrel-editor-bench [GOOGLE BENCHMARK OPTIONS]
 
@@ -48,6 +49,9 @@ namespace
             auto& knob = dynamic_cast<juce::Slider&> (*editor->findChildWithID ("panel")->findChildWithID (ParameterIDs::rpin6));
             const auto area = editor->getLocalArea (&knob, knob.getLocalBounds());
             auto dragTime = 0.0;
+
+            // The editor as the host shows it before the drag begins.
+            benchmark::DoNotOptimize (editor->createComponentSnapshot (editor->getLocalBounds()));
 
             // What the host's window repaints as the knob moves on: the knob's area of the editor.
             for (int frame = 0; frame < knobFrames; ++frame)
