@@ -14,6 +14,8 @@ local emit = common.emit
 
 common.start_engine ()
 assert (load_session (dir, name), "cannot load the session")
+-- Nothing is touched before the controls are read.
+common.let_plugins_run ()
 
 for _, track_name in ipairs ({ "static", "ramp" }) do
 	local route = Session:route_by_name (track_name)
