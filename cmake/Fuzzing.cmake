@@ -14,6 +14,7 @@ foreach(_entry IN LISTS _kestrel_fuzz_targets)
     list(GET _parts 1 _source)
 
     add_library(kestrel_fuzz_${_name} OBJECT tests/fuzz/${_source}.cpp)
+    target_include_directories(kestrel_fuzz_${_name} PRIVATE tests)
     kestrel_link_shared_code(kestrel_fuzz_${_name})
     target_link_libraries(kestrel_fuzz_${_name} PRIVATE kestrel_render)
 

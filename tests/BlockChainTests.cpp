@@ -129,8 +129,8 @@ TEST_F (PreparedProcessor, RunsMonoThroughTheFirstEngineOnly)
 
     setParameter (processor, ParameterIDs::oversample, 1.0f);
     run (processor, { left });
-    EXPECT_EQ (processor.getEngineSetup().engines[1].oversamplingFactor, 2);
-    EXPECT_EQ (processor.getEngineSetup().engines[1].delayLengthBits, 2 * 44000);
+    EXPECT_EQ (processor.getEngineSetup().oversamplingFactor, 2);
+    EXPECT_EQ (processor.getEngineSetup().delayLengthBits, 2 * 44000);
 }
 
 TEST_F (PreparedProcessor, LeavesExtraChannelsAlone)
@@ -181,11 +181,10 @@ TEST_F (PreparedProcessor, RebuildsTheEnginesWhenTheOversamplingChanges)
     const std::vector<float> after (14400, 0.0f);
     EXPECT_EQ (run (processor, { after, after }), run (silent, { after, after }));
     EXPECT_EQ (processor.getEngineSetup().oversampleIndex, 5);
-    EXPECT_EQ (processor.getEngineSetup().engines[0].oversamplingFactor, 32);
-    EXPECT_EQ (processor.getEngineSetup().engines[1].oversamplingFactor, 32);
+    EXPECT_EQ (processor.getEngineSetup().oversamplingFactor, 32);
 }
 
-TEST (BlockChain, AppliesARestoredOversamplingInTheFirstBlock)
+TEST (BlockChain, StartsARestoredOversamplingWhenPrepared)
 {
     PT2399EffectDSMProcessor donor;
     setParameter (donor, ParameterIDs::oversample, 2.0f);
@@ -194,12 +193,37 @@ TEST (BlockChain, AppliesARestoredOversamplingInTheFirstBlock)
 
     PT2399EffectDSMProcessor processor;
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
-    processor.prepareToPlay (rate, blockSize);
-    EXPECT_EQ (processor.getEngineSetup().engines[0].oversamplingFactor, 16);
+    EXPECT_EQ (processor.getEngineSetup().oversamplingFactor, 16);
 
-    run (processor, { std::vector<float> (blockSize, 0.0f) });
+    processor.prepareToPlay (rate, blockSize);
     EXPECT_EQ (processor.getEngineSetup().oversampleIndex, 2);
-    EXPECT_EQ (processor.getEngineSetup().engines[0].oversamplingFactor, 4);
+    EXPECT_EQ (processor.getEngineSetup().oversamplingFactor, 4);
+
+    // It sounds as an instance prepared at 4x from the start does, sample for sample.
+    PT2399EffectDSMProcessor fresh;
+    setParameter (fresh, ParameterIDs::oversample, 2.0f);
+    fresh.prepareToPlay (rate, blockSize);
+    const auto input = variedSignal (4 * blockSize, rate);
+    EXPECT_EQ (run (processor, { input, input }), run (fresh, { input, input }));
+}
+
+TEST (BlockChain, SoundsTheSameWhetherOrNotTheHostPreparesAfterTheBrightnessMoves)
+{
+    // A buffer-size change makes a host prepare again; a render never does. The input low-pass
+    // follows the brightness from the next block either way.
+    PT2399EffectDSMProcessor preparedBefore, preparedAfter;
+    preparedBefore.prepareToPlay (rate, blockSize);
+
+    for (auto* p : { &preparedBefore, &preparedAfter })
+    {
+        setParameter (*p, ParameterIDs::brightness, 80.0f);
+        setParameter (*p, ParameterIDs::feedback, 0.6f);
+    }
+
+    preparedAfter.prepareToPlay (rate, blockSize);
+
+    const auto input = variedSignal (12 * blockSize, rate);
+    EXPECT_EQ (run (preparedBefore, { input, input }), run (preparedAfter, { input, input }));
 }
 
 TEST (BlockChain, DoesNothingBeforeItIsPrepared)
@@ -434,7 +458,10 @@ TEST (HostileInput, StaysFiniteWhenAHugeSampleOverflowsTheGains)
 TEST (HostileInput, IgnoresNonFiniteParameterValuesFromAHost)
 {
     // Two processors on the same input; one is sent a NaN or an infinity for every parameter
-    // between blocks, as a broken host might. It must sound exactly as if nothing had been sent.
+    // between blocks, as a broken host might. The framework's parameters hold some of them as a
+    // value of their range (an infinity as the range's end, a NaN as a switch's off); the other
+    // processor is sent those values. Where a parameter holds no finite number, the processor must
+    // keep what it had: the two must sound exactly alike.
     const auto input = variedSignal (8 * blockSize, rate);
 
     for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
@@ -451,8 +478,25 @@ TEST (HostileInput, IgnoresNonFiniteParameterValuesFromAHost)
         const auto secondHalf = std::vector<float> (input.begin() + 4 * blockSize, input.end());
         EXPECT_EQ (run (sent, { firstHalf, firstHalf }), run (untouched, { firstHalf, firstHalf }));
 
-        for (auto* parameter : sent.getParameters())
-            parameter->setValue (bad);
+        // As a host's wrapper sends a value: set, then announced to the parameter's listeners,
+        // through which the parameter tree takes it.
+        int nonFinite = 0;
+
+        for (const auto& spec : parameterTable)
+        {
+            auto& p = parameter (sent, spec.id);
+            p.setValue (bad);
+            p.sendValueChangedMessageToListeners (bad);
+
+            if (const auto held = getParameter (sent, spec.id); std::isfinite (held))
+                setParameter (untouched, spec.id, held);
+            else
+                ++nonFinite;
+        }
+
+        // Without them the test would prove nothing: NaN reaches the values the audio thread reads.
+        if (std::isnan (bad))
+            ASSERT_GT (nonFinite, 0);
 
         EXPECT_EQ (run (sent, { secondHalf, secondHalf }), run (untouched, { secondHalf, secondHalf })) << bad;
     }

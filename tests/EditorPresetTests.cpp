@@ -5,19 +5,21 @@ using namespace TestHelpers;
 
 namespace
 {
-    constexpr int numParameters = 12;
+    namespace ID = ParameterIDs;
 
-    // Expected values in parameter order; the defaults apart from what each preset sets.
-    using Values = std::array<float, numParameters>;
-    const Values kestrelValues { 0, 0, 0, 10.0f, 10, 0, 4, 100, 100, 0, 1, 0 };
-    const Values noInputMixer { -96, -96, 0, 50.0f, 10, 1, 4, 100, 100, 0, 1, 0 };
-    const Values pt2399Values { 0, 0, 0, 11.89f, 10, 0.5f, 4, 100, 100, 0, 0, 0 };
+    // What each preset leaves away from the defaults; every other parameter is at its default.
+    using Values = ValuesByID;
+    const Values kestrelValues { { ID::boostActivated, 1.0f } };
+    const Values noInputMixer {
+        { ID::inputLevel, -96.0f }, { ID::dryLevel, -96.0f }, { ID::rpin6, 50.0f }, { ID::feedback, 1.0f }, { ID::boostActivated, 1.0f },
+    };
+    const Values pt2399Values { { ID::rpin6, 11.89f }, { ID::feedback, 0.5f } };
 
     void expectValues (PT2399EffectDSMProcessor& processor, const Values& expected, const char* preset)
     {
-        for (int i = 0; i < numParameters; ++i)
-            EXPECT_NEAR (getParameter (processor, ParameterIDs::all[(size_t) i]), expected[(size_t) i], 1.0e-4f)
-                << preset << ": " << ParameterIDs::all[(size_t) i];
+        const auto values = freshValuesWith (expected);
+        for (size_t i = 0; i < parameterTable.size(); ++i)
+            EXPECT_NEAR (getParameter (processor, parameterTable[i].id), values[i], 1.0e-4f) << preset << ": " << parameterTable[i].id;
     }
 
     void messUp (PT2399EffectDSMProcessor& processor)

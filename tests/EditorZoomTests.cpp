@@ -342,9 +342,8 @@ TEST (EditorZoom, LeavesParametersAndSoundAlone)
     }
 
     // No parameter for the zoom, and none moved.
-    EXPECT_EQ (zoomed.getParameters().size(), (int) ParameterIDs::all.size());
-    for (const auto* id : ParameterIDs::all)
-        EXPECT_EQ (TestHelpers::getParameter (zoomed, id), TestHelpers::getParameter (plain, id)) << id;
+    EXPECT_EQ (zoomed.getParameters().size(), numParameters);
+    EXPECT_EQ (TestHelpers::allValues (zoomed), TestHelpers::allValues (plain));
 
     for (auto* processor : { &zoomed, &plain })
         TestHelpers::setParameter (*processor, ParameterIDs::feedback, 0.7f);

@@ -49,16 +49,20 @@ namespace
         int factor;
         Drive drive;
         VectorPath::Kind path;   // both compiled copies of the vector code must give the model's bits
+        int rate;
     };
 
     std::string nameOf (const ::testing::TestParamInfo<Case>& test)
     {
         static const char* drives[] { "OneSampleAtATime", "Blocks", "PairInStep", "PairDrifting" };
         static const char* paths[] { "Baseline", "Avx2" };
-        return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor) + paths[test.param.path];
+        return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor) + paths[test.param.path]
+            + std::to_string (test.param.rate) + "Hz";
     }
 
-    /** Every drive at every factor it is checked at, on each vector path. */
+    /** Every drive at every factor it is checked at, on each vector path, at 48 kHz; and at other
+        rates, other ratios of clock to sample rate, some drives. At 22,050 Hz and below the
+        brighter settings of the spread hold the filters' corners at 0.45 of the sample rate. */
     std::vector<Case> everyCase()
     {
         const std::pair<int, Drive> drives[] {
@@ -69,10 +73,20 @@ namespace
             { 16, Drive::pairInStep },      { 32, Drive::pairInStep },       { 4, Drive::pairDrifting },
             { 32, Drive::pairDrifting }
         };
+        const std::pair<int, Drive> otherRateDrives[] {
+            { 16, Drive::oneSampleAtATime }, { 1, Drive::pairInStep }, { 32, Drive::pairInStep }, { 8, Drive::pairDrifting }
+        };
+
         std::vector<Case> cases;
         for (const auto path : { VectorPath::baseline, VectorPath::avx2 })
+        {
             for (const auto& [factor, drive] : drives)
-                cases.push_back ({ factor, drive, path });
+                cases.push_back ({ factor, drive, path, 48000 });
+
+            for (const auto rate : { 16000, 22050, 44100, 96000 })
+                for (const auto& [factor, drive] : otherRateDrives)
+                    cases.push_back ({ factor, drive, path, rate });
+        }
         return cases;
     }
 
@@ -90,12 +104,12 @@ class EngineBitExactness : public ::testing::TestWithParam<Case>
 
 TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 {
-    const auto [factor, drive, path] = GetParam();
+    const auto [factor, drive, path, sampleRate] = GetParam();
     const ForcedPath forced (path);
     if (! forced.available)
         GTEST_SKIP() << "this processor cannot run the vector path";
 
-    constexpr double rate = 48000.0;
+    const auto rate = (double) sampleRate;
     // Blocks of many lengths, down to a single sample: the engine carries its state from block to
     // block, and within a block in registers.
     constexpr size_t blockSizes[] { 512, 1, 37, 480, 2, 64, 1023 };

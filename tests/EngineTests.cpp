@@ -33,8 +33,7 @@ namespace
 
     double expectedDelaySeconds (float rpin6)
     {
-        const auto t = (double) PT2399DSMChannel::delayMillisecondsFor (rpin6);
-        return 44000.0 * 15.5 * t / 683.21e6;
+        return PT2399DSMChannel::lineDelaySecondsFor (rpin6);
     }
 }
 
@@ -80,6 +79,22 @@ TEST (Engine, KeepsTheLineLengthAndDelayAcrossFactors)
     }
 }
 
+TEST (Engine, GivesTheLineDelayOfTheChipsClock)
+{
+    // 44,000 bits at 683.21 / t MHz / 15.5, with t the delay the pin-6 text shows (worked out by hand).
+    const struct
+    {
+        float rpin6;
+        double seconds;
+    } cases[] { { 0.5f, 0.0353673 }, { 10.0f, 0.1440444 }, { 50.0f, 0.6016326 }, { 100.0f, 1.1736177 } };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR (PT2399DSMChannel::lineDelaySecondsFor (c.rpin6), c.seconds, 1.0e-7) << c.rpin6;
+        EXPECT_NEAR (PT2399DSMChannel::rpin6ForLineDelay (c.seconds), c.rpin6, 1.0e-4) << c.rpin6;
+    }
+}
+
 TEST (Engine, RepeatsItselfExactly)
 {
     const auto input = TestHelpers::variedSignal (24000, rate);
@@ -101,6 +116,34 @@ TEST (Engine, RepeatsItselfExactly)
 
     EXPECT_EQ (first, twin);
     EXPECT_EQ (first, second);
+}
+
+TEST (Engine, RebuildsAsAFreshEngineOfTheNewFactor)
+{
+    const auto input = TestHelpers::variedSignal (9600, rate);
+    const EngineSettings used { .brightness = 0.7f, .boost = true, .rpin6 = 3.0f, .feedback = 1.2f, .c3 = 47.0f };
+    const EngineSettings next { .brightness = 0.2f, .rpin6 = 1.0f, .feedback = 0.5f };
+
+    for (const auto [from, to] : { std::pair { 16, 32 }, std::pair { 32, 1 }, std::pair { 4, 4 } })
+    {
+        // An engine with its line full of echoes, rebuilt, against one built for the new factor.
+        PT2399DSMChannel rebuilt (from), fresh (to);
+        rebuilt.prepare (rate);
+        rebuilt.setParameters (used.brightness, used.boost, used.hpf, used.rpin6, used.feedback, used.c3, used.c6);
+        for (auto x : input)
+            rebuilt.processSample (x);
+
+        rebuilt.rebuild (to);
+        fresh.prepare (rate);
+        EXPECT_EQ (rebuilt.getOversamplingFactor(), to);
+        EXPECT_EQ (rebuilt.getDelayLengthBits(), fresh.getDelayLengthBits());
+
+        for (auto* engine : { &rebuilt, &fresh })
+            engine->setParameters (next.brightness, next.boost, next.hpf, next.rpin6, next.feedback, next.c3, next.c6);
+
+        for (auto x : input)
+            ASSERT_EQ (rebuilt.processSample (x), fresh.processSample (x)) << from << " to " << to;
+    }
 }
 
 TEST (Engine, ClampsParametersToTheCircuit)

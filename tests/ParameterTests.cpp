@@ -89,7 +89,7 @@ TEST (ParameterTexts, FormatValues)
         { ParameterText::levelToText (0.0f), "0.0 dB" },
         { ParameterText::levelToText (-6.0f), "-6.0 dB" },
         { ParameterText::levelToText (11.94f), "11.9 dB" },
-        { ParameterText::delayToText (10.0f), juce::String (10.0f * 11.46f + 29.7f, 1) + " ms" },
+        { ParameterText::delayToText (10.0f), "144.3 ms" },
         { ParameterText::delayToText (0.5f), "35.4 ms" },
         { ParameterText::unitToText (440.0f, 0, " Hz"), "440 Hz" },
         { ParameterText::unitToText (12.5f, 1, " nF"), "12.5 nF" },
@@ -107,14 +107,10 @@ TEST (ParameterTexts, ParseTexts)
         float value;
         float expected;
     } cases[] {
-        { ParameterText::levelFromText ("-inf"), -96.0f },
-        { ParameterText::levelFromText ("INF dB"), -96.0f },
-        { ParameterText::levelFromText ("-6.5 dB"), -6.5f },
-        { ParameterText::levelFromText ("loud"), 0.0f },
-        { ParameterText::delayFromText ("144.3 ms"), (144.3f - 29.7f) / 11.46f },
-        { ParameterText::unitFromText ("250 Hz", " Hz"), 250.0f },
-        { ParameterText::unitFromText ("47.5nF", " nF"), 47.5f },
-        { ParameterText::unitFromText ("12%", "%"), 12.0f },
+        { ParameterText::levelFromText ("-inf"), -96.0f },        { ParameterText::levelFromText ("INF dB"), -96.0f },
+        { ParameterText::levelFromText ("-6.5 dB"), -6.5f },      { ParameterText::levelFromText ("loud"), 0.0f },
+        { ParameterText::delayFromText ("144.3 ms"), 10.0f },     { ParameterText::unitFromText ("250 Hz", " Hz"), 250.0f },
+        { ParameterText::unitFromText ("47.5nF", " nF"), 47.5f }, { ParameterText::unitFromText ("12%", "%"), 12.0f },
     };
 
     for (const auto& c : cases)
@@ -153,11 +149,9 @@ TEST_F (FreshProcessor, ShowsEveryDefaultAsText)
         const char* id;
         juce::String text;
     } cases[] {
-        { ParameterIDs::inputLevel, "0.0 dB" }, { ParameterIDs::dryLevel, "0.0 dB" },
-        { ParameterIDs::wetLevel, "0.0 dB" },   { ParameterIDs::rpin6, juce::String (10.0f * 11.46f + 29.7f, 1) + " ms" },
-        { ParameterIDs::feedbackHpf, "10 Hz" }, { ParameterIDs::oversample, "16x" },
-        { ParameterIDs::c3, "100.0 nF" },       { ParameterIDs::c6, "100.0 nF" },
-        { ParameterIDs::brightness, "0%" },
+        { ParameterIDs::inputLevel, "0.0 dB" }, { ParameterIDs::dryLevel, "0.0 dB" },   { ParameterIDs::wetLevel, "0.0 dB" },
+        { ParameterIDs::rpin6, "144.3 ms" },    { ParameterIDs::feedbackHpf, "10 Hz" }, { ParameterIDs::oversample, "16x" },
+        { ParameterIDs::c3, "100.0 nF" },       { ParameterIDs::c6, "100.0 nF" },       { ParameterIDs::brightness, "0%" },
     };
 
     for (const auto& c : cases)
@@ -176,8 +170,9 @@ TEST_F (FreshProcessor, ShowsEveryDefaultAsText)
         EXPECT_NEAR (getParameter (processor, d.id), d.value, 1.0e-5f) << d.id;
 }
 
-TEST_F (FreshProcessor, ListsTwelveParametersInOrder)
+TEST_F (FreshProcessor, KeepsTheFirstReleasesNumberingAndAddsAfterIt)
 {
+    // Hosts store parameters by their number: the first release's twelve keep theirs for ever.
     const struct
     {
         const char* id;
@@ -198,19 +193,34 @@ TEST_F (FreshProcessor, ListsTwelveParametersInOrder)
     };
 
     const auto& list = processor.getParameters();
-    ASSERT_EQ (list.size(), 12);
+    ASSERT_EQ (list.size(), numParameters);
+    ASSERT_GE (list.size(), (int) std::size (expected));
+
+    juce::StringArray ids;
 
     for (int i = 0; i < list.size(); ++i)
     {
         auto* p = dynamic_cast<juce::AudioProcessorParameterWithID*> (list[i]);
         ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->getParameterID(), expected[i].id);
-        EXPECT_EQ (p->getName (100), expected[i].name);
-        EXPECT_EQ (p->getVersionHint(), 1);
+        EXPECT_EQ (p->getParameterID(), juce::String (parameterTable[(size_t) i].id));
+        EXPECT_EQ (p->getName (100), juce::String (parameterTable[(size_t) i].name));
         EXPECT_EQ (p->getLabel(), "");
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FALSE (p->isMetaParameter());
-        EXPECT_EQ (juce::String (ParameterIDs::all[(size_t) i]), expected[i].id);
+
+        if (i < (int) std::size (expected))
+        {
+            EXPECT_EQ (p->getParameterID(), expected[i].id);
+            EXPECT_EQ (p->getName (100), expected[i].name);
+            EXPECT_EQ (p->getVersionHint(), 1);
+        }
+        else
+        {
+            EXPECT_GE (p->getVersionHint(), 2) << p->getParameterID();
+        }
+
+        EXPECT_FALSE (ids.contains (p->getParameterID())) << "two parameters are called " << p->getParameterID();
+        ids.add (p->getParameterID());
     }
 }
 

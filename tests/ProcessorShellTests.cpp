@@ -19,19 +19,8 @@ namespace
         return l;
     }
 
-    std::vector<float> allValues (PT2399EffectDSMProcessor& processor)
-    {
-        std::vector<float> values;
-        for (auto* id : ParameterIDs::all)
-            values.push_back (getParameter (processor, id));
-        return values;
-    }
-
-    const struct
-    {
-        const char* id;
-        float value;
-    } nonDefaults[] {
+    /** What the first release's kestrel-render saved in tests/fixtures/kestrel-1.0.0.state. */
+    const ValuesByID firstReleaseValues {
         { ParameterIDs::inputLevel, -6.0f },    { ParameterIDs::dryLevel, 3.0f },
         { ParameterIDs::wetLevel, -96.0f },     { ParameterIDs::rpin6, 42.5f },
         { ParameterIDs::feedbackHpf, 220.0f },  { ParameterIDs::feedback, 1.5f },
@@ -40,10 +29,11 @@ namespace
         { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::passthrough, 1.0f },
     };
 
+    /** Moves every parameter well away from its default, to a position off its steps' middle. */
     void setNonDefaults (PT2399EffectDSMProcessor& processor)
     {
-        for (const auto& p : nonDefaults)
-            setParameter (processor, p.id, p.value);
+        for (auto* p : processor.getParameters())
+            p->setValueNotifyingHost (p->getDefaultValue() < 0.5f ? 0.83f : 0.17f);
     }
 }
 
@@ -72,18 +62,19 @@ TEST (ProcessorShell, StartsFromItsConstructionValues)
     auto& processor = dynamic_cast<PT2399EffectDSMProcessor&> (*created);
 
     EXPECT_EQ (processor.getEngineSetup().oversampleIndex, 4);
-    EXPECT_EQ (processor.getEngineSetup().engines[0].oversamplingFactor, 16);
-    EXPECT_EQ (processor.getEngineSetup().engines[1].oversamplingFactor, 16);
+    EXPECT_EQ (processor.getEngineSetup().oversamplingFactor, 16);
+    EXPECT_EQ (processor.getEngineSetup().delayLengthBits, 0);
     EXPECT_EQ (processor.getEngineSetup().sampleRate, 48000.0);
     EXPECT_EQ (processor.cpuLoad.load(), 0.0f);
 
     float value = 0.0f;
     EXPECT_FALSE (processor.popScopeValue (value));
 
-    for (auto* id : ParameterIDs::all)
+    for (const auto& spec : parameterTable)
     {
-        auto& p = parameter (processor, id);
-        EXPECT_EQ (p.getValue(), p.getDefaultValue()) << id;
+        auto& p = parameter (processor, spec.id);
+        EXPECT_EQ (p.getValue(), p.getDefaultValue()) << spec.id;
+        EXPECT_FLOAT_EQ (getParameter (processor, spec.id), spec.defaultValue) << spec.id;
     }
 }
 
@@ -127,8 +118,12 @@ TEST (ProcessorState, RestoresEveryValueIntoANewProcessor)
     PT2399EffectDSMProcessor restored;
     restored.setStateInformation (blob.getData(), (int) blob.getSize());
 
-    EXPECT_EQ (allValues (restored), allValues (original));
-    EXPECT_NE (allValues (restored), allValues (*std::make_unique<PT2399EffectDSMProcessor>()));
+    const auto defaults = freshValuesWith ({});
+    const auto values = allValues (original);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NE (values[i], defaults[i]) << parameterTable[i].id;
+
+    EXPECT_EQ (allValues (restored), values);
 }
 
 TEST (ProcessorState, WritesTheFrameworkXmlBlob)
@@ -227,16 +222,18 @@ TEST (ProcessorState, KeepsTheValueOfAnEntryThatIsNoNumber)
 
     PT2399EffectDSMProcessor processor;
     setNonDefaults (processor);
-    auto expected = allValues (processor);
-    expected[3] = 42.5f;   // RPIN6
+    const auto before = allValues (processor);
 
-    // The ones it does not name go to their defaults, as the framework restores them.
-    expected[4] = 10.0f;   // FEEDBACK_HPF
-    expected[10] = 0.0f;   // BOOST_ACTIVATED
-    expected[11] = 0.0f;   // PASSTHROUGH
+    // Those with no number keep their values; the ones it does not name go to their defaults, as
+    // the framework restores them.
+    ValuesByID expected { { ParameterIDs::rpin6, 42.5f } };
+    for (size_t i = 0; i < parameterTable.size(); ++i)
+        for (const auto& entry : entries)
+            if (parameterTable[i].id == juce::String (entry.id) && entry.id != juce::String (ParameterIDs::rpin6))
+                expected[entry.id] = before[i];
 
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
-    EXPECT_EQ (allValues (processor), expected);
+    EXPECT_EQ (allValues (processor), freshValuesWith (expected));
 }
 
 TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
@@ -247,12 +244,12 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
     juce::MemoryBlock blob;
     ASSERT_TRUE (file.loadFileAsData (blob)) << file.getFullPathName();
 
-    PT2399EffectDSMProcessor expected, restored;
-    setNonDefaults (expected);
+    PT2399EffectDSMProcessor restored;
     restored.editorZoom.set (150);
     restored.setStateInformation (blob.getData(), (int) blob.getSize());
 
-    EXPECT_EQ (allValues (restored), allValues (expected));
+    // Parameters added since then take their defaults, which sound as that release did.
+    EXPECT_EQ (allValues (restored), freshValuesWith (firstReleaseValues));
 
     // It knew no zoom, so its editor opens at 100 %.
     EXPECT_EQ (restored.editorZoom.get(), 100);

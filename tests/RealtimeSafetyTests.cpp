@@ -43,7 +43,7 @@ TEST (RealtimeSafety, CountsAllocationsAtAll)
     EXPECT_NE (numbers.data(), nullptr);
 }
 
-TEST (RealtimeSafety, ProcessBlockAllocatesOnlyForANewOversampling)
+TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 {
     if (! AllocationCounter::countsEveryAllocation())
         GTEST_SKIP() << "this build's runtime keeps operator new to itself";
@@ -53,7 +53,7 @@ TEST (RealtimeSafety, ProcessBlockAllocatesOnlyForANewOversampling)
 
     juce::AudioBuffer<float> stereo (2, blockSize), mono (1, blockSize), longBlock (2, 3 * blockSize + 17);
 
-    // Settings change between runs, as automation would; only the oversampling is left alone.
+    // Settings change between runs, as automation would.
     const struct
     {
         const char* id;
@@ -75,8 +75,16 @@ TEST (RealtimeSafety, ProcessBlockAllocatesOnlyForANewOversampling)
     EXPECT_EQ (allocationsDuring (processor, mono, 50), 0u);
     EXPECT_EQ (allocationsDuring (processor, longBlock, 20), 0u);
 
-    // A new oversampling factor needs delay lines of a new length: that block allocates, the next ones do not.
-    setParameter (processor, ParameterIDs::oversample, 5.0f);
-    EXPECT_GT (allocationsDuring (processor, stereo, 1), 0u);
-    EXPECT_EQ (allocationsDuring (processor, stereo, 100), 0u);
+    // Every block that changes the oversampling, up the factors and down again, as automation
+    // stepping through them would; and the blocks after each.
+    const std::array<int, 6> up { 0, 1, 2, 3, 4, 5 };
+    for (const auto& sweep : { up, std::array<int, 6> { 5, 4, 3, 2, 1, 0 } })
+    {
+        for (const auto index : sweep)
+        {
+            setParameter (processor, ParameterIDs::oversample, (float) index);
+            EXPECT_EQ (allocationsDuring (processor, stereo, 1), 0u) << "changing to factor index " << index;
+            EXPECT_EQ (allocationsDuring (processor, stereo, 10), 0u) << "after changing to factor index " << index;
+        }
+    }
 }

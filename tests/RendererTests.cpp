@@ -234,8 +234,9 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SOME_OTHER_PLUGIN"), otherTree);
     writeBytes ("other.state", otherTree);
 
-    const auto allIDs = "the parameters are INPUT_LEVEL, DRY_LEVEL, WET_LEVEL, RPIN6, FEEDBACK_HPF, FEEDBACK, "
-                        "OVERSAMPLE, C3, C6, BRIGHTNESS, BOOST_ACTIVATED, PASSTHROUGH";
+    std::string allIDs = "the parameters are";
+    for (const auto& spec : parameterTable)
+        allIDs += std::string (&spec == parameterTable.begin() ? " " : ", ") + spec.id;
 
     const struct
     {
@@ -252,7 +253,7 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
         { { "in.wav", "out.wav", "--set" }, 2, "--set needs a value" },
         { { "in.wav", "out.wav", "--tail" }, 2, "--tail needs a value" },
         { { "in.wav", "out.wav", "--set", "RPIN6" }, 2, "--set needs ID=VALUE, not 'RPIN6'" },
-        { { "in.wav", "out.wav", "--set", "DELAY=3" }, 2, "unknown parameter 'DELAY'; " + std::string (allIDs) },
+        { { "in.wav", "out.wav", "--set", "DELAY=3" }, 2, "unknown parameter 'DELAY'; " + allIDs },
         { { "in.wav", "out.wav", "--set", "RPIN6=fast" }, 2, "'fast' is not a number" },
         { { "in.wav", "out.wav", "--set", "RPIN6=12ms" }, 2, "'12ms' is not a number" },
         { { "in.wav", "out.wav", "--set", "RPIN6=" }, 2, "'' is not a number" },
@@ -328,11 +329,11 @@ TEST_F (RenderTool, ListsEveryParameterInOrderWithItsRangeAndDefault)
     lines.addLines (result.out);
     lines.removeEmptyStrings();
 
-    ASSERT_EQ (lines.size(), 1 + (int) ParameterIDs::all.size());
+    ASSERT_EQ (lines.size(), 1 + numParameters);
     EXPECT_TRUE (lines[0].startsWith ("ID "));
 
-    for (size_t i = 0; i < ParameterIDs::all.size(); ++i)
-        EXPECT_TRUE (lines[(int) i + 1].startsWith (juce::String (ParameterIDs::all[i]) + " ")) << lines[(int) i + 1];
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_TRUE (lines[i + 1].startsWith (juce::String (parameterTable[(size_t) i].id) + " ")) << lines[i + 1];
 
     // A level curve, a skewed range, a choice and a switch: values in their own units, texts as shown.
     EXPECT_TRUE (lines.contains ("DRY_LEVEL        Dry Level        -96 to 12      0        0.0 dB"));
@@ -416,8 +417,7 @@ TEST_F (RenderTool, PutsTheEchoWhereThePinSixResistanceSaysItIs)
         const auto base = render (withSilence).channels[0];
         ASSERT_EQ (echo.size(), base.size());
 
-        const auto t = rpin6 * 11.46 + 29.7;
-        const auto expectedAt = impulseAt + 44000.0 * 15.5 * t / 683.21e6 * rate;
+        const auto expectedAt = impulseAt + PT2399DSMChannel::lineDelaySecondsFor ((float) rpin6) * rate;
         const auto oneMillisecond = rate / 1000.0;
 
         size_t loudest = 0;

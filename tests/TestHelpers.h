@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace TestHelpers
@@ -24,6 +25,28 @@ namespace TestHelpers
     inline float getParameter (PT2399EffectDSMProcessor& processor, const char* id)
     {
         return processor.parameters.getRawParameterValue (id)->load();
+    }
+
+    /** Every parameter's value in its own units, in the table's order. */
+    inline std::vector<float> allValues (PT2399EffectDSMProcessor& processor)
+    {
+        std::vector<float> values;
+        for (const auto& spec : parameterTable)
+            values.push_back (getParameter (processor, spec.id));
+        return values;
+    }
+
+    /** Values in parameters' own units, by ID. */
+    using ValuesByID = std::map<juce::String, float>;
+
+    /** What a new processor's parameters hold, in the table's order, once these are set: the
+        defaults elsewhere, and the values as the parameters keep them (on their steps). */
+    inline std::vector<float> freshValuesWith (const ValuesByID& values)
+    {
+        PT2399EffectDSMProcessor processor;
+        for (const auto& [id, value] : values)
+            setParameter (processor, id.toRawUTF8(), value);
+        return allValues (processor);
     }
 
     /** Audio with a bit of everything: a rising sweep, noise bursts, clicks, a loud stretch and silence. */

@@ -8,8 +8,28 @@
 #include <cmath>
 #include <functional>
 
-PT2399DSMChannel::PT2399DSMChannel (int factor) : oversamplingFactor (factor)
+namespace
+{
+    /** The words of a line of this many bits, 32 to a word. */
+    constexpr size_t wordsFor (int bits)
+    {
+        return (size_t) (bits + 31) / 32;
+    }
+}
+
+PT2399DSMChannel::PT2399DSMChannel (int factor)
+    : PT2399DSMChannel (factor, std::vector<uint32_t> (wordsFor (PT2399Model::maxOversamplingFactor * PT2399Model::bitsPerFactor)))
 {}
+
+PT2399DSMChannel::PT2399DSMChannel (int factor, std::vector<uint32_t> line) : oversamplingFactor (factor), delayMemory (std::move (line))
+{}
+
+void PT2399DSMChannel::rebuild (int newOversamplingFactor)
+{
+    const auto rate = sampleRate;
+    *this = PT2399DSMChannel (newOversamplingFactor, std::move (delayMemory));
+    prepare (rate);
+}
 
 //==============================================================================
 void PT2399DSMChannel::designLowPass (TickLoop::Biquad<float>& filter, float cornerHz, float q)
@@ -29,6 +49,12 @@ void PT2399DSMChannel::designLowPass (TickLoop::Biquad<float>& filter, float cor
     filter.a2 = c[5] * a0Inverse;
 }
 
+void PT2399DSMChannel::updateInputFilters()
+{
+    designLowPass (filters.preFilter, toneCutoffHz, PT2399Model::inputFilterQ);
+    filters.preSmootherCoefficient = 1.0f - std::exp (toneCutoffHz * -6.2831855f / (float) sampleRate);
+}
+
 void PT2399DSMChannel::updateOutputFilter()
 {
     designLowPass (filters.outputFilter, toneCutoffHz, PT2399Model::outputFilterQ);
@@ -39,7 +65,7 @@ void PT2399DSMChannel::updateClock()
     using namespace PT2399Model;
 
     const auto t = delayMillisecondsFor (rpin6);
-    clockHz = clockConstant / (double) t * 1000000.0 / clockDivisor * oversamplingFactor;
+    clockHz = clockHzFor (rpin6, oversamplingFactor);
 
     const auto u = (t - shortestDelayMs) / delayRangeMs;
     modulatorGain = modulatorGainAtShortest - u * modulatorGainFall;
@@ -79,13 +105,12 @@ void PT2399DSMChannel::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
 
-    // The input filters follow the brightness only here, as on a fresh design.
-    designLowPass (filters.preFilter, toneCutoffHz, PT2399Model::inputFilterQ);
-    filters.preSmootherCoefficient = 1.0f - std::exp (toneCutoffHz * -6.2831855f / (float) sampleRate);
+    updateInputFilters();
     filters.dcBlockerCoefficient = 1.0f - PT2399Model::dcBlockerPoleScale / (float) sampleRate;
 
     delayLengthBits = oversamplingFactor * PT2399Model::bitsPerFactor;
-    delayMemory.assign ((size_t) (delayLengthBits + 31) / 32, 0u);
+    jassert (wordsFor (delayLengthBits) <= delayMemory.size());
+    std::fill_n (delayMemory.begin(), wordsFor (delayLengthBits), 0u);
 
     updateClock();
     updateDemodCoefficient();
@@ -115,6 +140,7 @@ void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFee
     toneCutoffHz = std::pow (2.0f, b) * toneCornerHz;
     demodCornerConstant = std::pow (demodBrightening, b) * demodCornerHzTimesNanofarads;
     boostOff = ! boost;
+    updateInputFilters();
 
     feedbackHpfHz = std::clamp (newFeedbackHpfHz, minFeedbackHpfHz, maxFeedbackHpfHz);
     updateFeedbackHpfCoefficient();

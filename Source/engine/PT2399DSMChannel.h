@@ -22,7 +22,8 @@ namespace TickLoop
     and the line length, so it changes the noise but not the delay.
 
     Call prepare() before the first sample, setParameters() once per block, then process the
-    block's samples. The engine allocates only in prepare().
+    block's samples. The engine allocates only when it is built: its line has room for the largest
+    oversampling factor, so that a change of factor (rebuild()) allocates nothing.
 
     The modulator runs many clock ticks per sample, each waiting on the comparator decision of the
     one before. The tick loop therefore follows both outcomes of the decision until it is known, and
@@ -37,6 +38,11 @@ public:
     /** Sizes and clears the delay line, designs the rate-dependent filters and clears all signal
         state. The parameters survive it. */
     void prepare (double newSampleRate);
+
+    /** Becomes exactly what a newly built engine of this factor is once prepared at the sample rate
+        this one has, without allocating: everything in the line is lost, and the parameters go
+        back to their first values until the next setParameters(). */
+    void rebuild (int newOversamplingFactor);
 
     /** Stores the parameters, clamped to what the circuit can do, and recomputes everything derived
         from them. The delay line, the clock phase and the filter states are left alone, so a new
@@ -63,6 +69,23 @@ public:
         return (milliseconds - (Value) PT2399Model::delayMsOffset) / (Value) PT2399Model::delayMsPerRpin6;
     }
 
+    /** The modulator clock in Hz at a pin-6 setting and oversampling factor. */
+    static double clockHzFor (float rpin6, int factor) noexcept
+    {
+        using namespace PT2399Model;
+        return clockConstant / (double) delayMillisecondsFor (rpin6) * 1000000.0 / clockDivisor * factor;
+    }
+
+    /** The echo's delay in seconds at a pin-6 setting: the line's bits over the clock, at every
+        oversampling factor alike; and the pin-6 setting, between the steps of the parameter, for a delay. */
+    static double lineDelaySecondsFor (float rpin6) noexcept { return PT2399Model::bitsPerFactor / clockHzFor (rpin6, 1); }
+
+    static double rpin6ForLineDelay (double seconds) noexcept
+    {
+        using namespace PT2399Model;
+        return rpin6ForDelay (seconds * clockConstant * 1000000.0 / (bitsPerFactor * clockDivisor));
+    }
+
     int getOversamplingFactor() const noexcept { return oversamplingFactor; }
     int getDelayLengthBits() const noexcept { return delayLengthBits; }
     double getClockHz() const noexcept { return clockHz; }
@@ -70,8 +93,12 @@ public:
 private:
     template <size_t numEngines> friend struct TickLoop::BlockRunner;
 
+    /** An engine that takes the given memory for its line. */
+    PT2399DSMChannel (int oversamplingFactor, std::vector<uint32_t> line);
+
     bool runsInStepWith (const PT2399DSMChannel& other) const noexcept;
 
+    void updateInputFilters();
     void updateClock();
     void updateDemodCoefficient();
     void updateOutputFilter();

@@ -25,6 +25,9 @@ namespace PT2399Model
     /** The bit line at oversampling factor 1; the factor multiplies both clock and length. */
     inline constexpr int bitsPerFactor = 44000;
 
+    /** The largest oversampling factor, for which every engine's line is sized once. */
+    inline constexpr int maxOversamplingFactor = 32;
+
     //==============================================================================
     // The second-order delta-sigma modulator, one clock tick at a time.
 

@@ -164,83 +164,101 @@ namespace ParameterText
 }
 
 //==============================================================================
+bool ParameterIDs::isLevel (const juce::String& id)
+{
+    const auto* spec = findParameterSpec (id);
+    return spec != nullptr && spec->curve == ParameterCurve::level;
+}
+
+const ParameterSpec* findParameterSpec (const juce::String& id)
+{
+    for (const auto& spec : parameterTable)
+        if (id == spec.id)
+            return &spec;
+
+    return nullptr;
+}
+
+juce::StringArray ParameterChoices::oversampling()
+{
+    juce::StringArray choices;
+    for (const auto factor : PT2399EffectDSMProcessor::oversamplingFactors)
+        choices.add (juce::String (factor) + "x");
+    return choices;
+}
+
+//==============================================================================
 namespace
 {
     using Attributes = juce::AudioParameterFloatAttributes;
 
-    std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name, juce::NormalisableRange<float> range,
-                                                          float defaultValue, Attributes attributes)
+    juce::NormalisableRange<float> rangeOf (const ParameterSpec& spec)
     {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, ParameterIDs::versionHint }, name, std::move (range),
-                                                            defaultValue, std::move (attributes));
+        // The curves keep their own constants and ignore the range ends that the framework passes.
+        switch (spec.curve)
+        {
+            case ParameterCurve::level:
+                return { spec.minimum, spec.maximum, [] (float, float, float p) { return ParameterCurves::levelFromNormalised (p); },
+                         [] (float, float, float v) { return ParameterCurves::normalisedFromLevel (v); } };
+            case ParameterCurve::feedback:
+                return { spec.minimum, spec.maximum, [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
+                         [] (float, float, float v) { return ParameterCurves::normalisedFromFeedback (v); } };
+            case ParameterCurve::skewed: break;
+        }
+
+        return { spec.minimum, spec.maximum, spec.interval, spec.skew };
     }
 
-    std::unique_ptr<juce::AudioParameterFloat> makeLevel (const char* id, const char* name)
+    Attributes textOf (const ParameterSpec& spec)
     {
-        // The curve keeps its own constants and ignores the range ends that the framework passes.
-        juce::NormalisableRange<float> range { silenceDecibels, 12.0f,
-                                               [] (float, float, float p) { return ParameterCurves::levelFromNormalised (p); },
-                                               [] (float, float, float v) { return ParameterCurves::normalisedFromLevel (v); } };
+        using namespace ParameterText;
+        const juce::String unit = spec.unit;
+        const auto decimals = spec.decimals;
 
-        return makeFloat (id, name, std::move (range), 0.0f,
-                          Attributes()
-                              .withStringFromValueFunction ([] (float v, int) { return ParameterText::levelToText (v); })
-                              .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::levelFromText (t); }));
+        switch (spec.text)
+        {
+            case ParameterTextStyle::level:
+                return Attributes()
+                    .withStringFromValueFunction ([] (float v, int) { return levelToText (v); })
+                    .withValueFromStringFunction ([] (const juce::String& t) { return levelFromText (t); });
+            case ParameterTextStyle::delay:
+                return Attributes()
+                    .withStringFromValueFunction ([] (float v, int) { return delayToText (v); })
+                    .withValueFromStringFunction ([] (const juce::String& t) { return delayFromText (t); });
+            case ParameterTextStyle::unit:
+                return Attributes()
+                    .withStringFromValueFunction ([unit, decimals] (float v, int) { return unitToText (v, decimals, unit); })
+                    .withValueFromStringFunction ([unit] (const juce::String& t) { return unitFromText (t, unit); });
+            case ParameterTextStyle::plainNumber:
+                return Attributes().withValueFromStringFunction ([] (const juce::String& t) { return unitFromText (t, {}); });
+            case ParameterTextStyle::framework: break;
+        }
+
+        return {};
     }
 
-    /** "1x" to "32x", in the order of the processor's table of factors. */
-    juce::StringArray oversamplingChoices()
+    std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
     {
-        juce::StringArray choices;
-        for (const auto factor : PT2399EffectDSMProcessor::oversamplingFactors)
-            choices.add (juce::String (factor) + "x");
-        return choices;
-    }
+        const juce::ParameterID id { spec.id, spec.versionHint };
 
-    Attributes unitAttributes (const juce::String& unit, int decimals)
-    {
-        return Attributes()
-            .withStringFromValueFunction ([unit, decimals] (float v, int) { return ParameterText::unitToText (v, decimals, unit); })
-            .withValueFromStringFunction ([unit] (const juce::String& t) { return ParameterText::unitFromText (t, unit); });
+        switch (spec.kind)
+        {
+            case ParameterKind::choice:
+                return std::make_unique<juce::AudioParameterChoice> (id, spec.name, spec.choices(), (int) spec.defaultValue);
+            case ParameterKind::toggle: return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue >= 0.5f);
+            case ParameterKind::number: break;
+        }
+
+        return std::make_unique<juce::AudioParameterFloat> (id, spec.name, rangeOf (spec), spec.defaultValue, textOf (spec));
     }
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout KestrelParameters::createLayout()
 {
-    using Range = juce::NormalisableRange<float>;
-    namespace ID = ParameterIDs;
-
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (makeLevel (ID::inputLevel, "Input Level"));
-    layout.add (makeLevel (ID::dryLevel, "Dry Level"));
-    layout.add (makeLevel (ID::wetLevel, "Wet Level"));
-
-    layout.add (makeFloat (ID::rpin6, "Delay Time", Range { PT2399Model::minRpin6, PT2399Model::maxRpin6, 0.01f, 0.4f }, 10.0f,
-                           Attributes()
-                               .withStringFromValueFunction ([] (float v, int) { return ParameterText::delayToText (v); })
-                               .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::delayFromText (t); })));
-
-    layout.add (makeFloat (ID::feedbackHpf, "HPF", Range { PT2399Model::minFeedbackHpfHz, PT2399Model::maxFeedbackHpfHz, 1.0f, 1.0f },
-                           10.0f, unitAttributes (" Hz", 0)));
-
-    layout.add (makeFloat (
-        ID::feedback, "Feedback",
-        Range { 0.0f, PT2399Model::maxFeedback, [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
-                [] (float, float, float v) { return ParameterCurves::normalisedFromFeedback (v); } },
-        0.0f, Attributes().withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::unitFromText (t, {}); })));
-
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ID::oversample, ParameterIDs::versionHint }, "Oversample",
-                                                              oversamplingChoices(), PT2399EffectDSMProcessor::defaultOversampleIndex));
-
-    layout.add (makeFloat (ID::c3, "DSM", Range { 22.0f, 200.0f, 0.1f, 0.5f }, 100.0f, unitAttributes (" nF", 1)));
-    layout.add (makeFloat (ID::c6, "Demod", Range { 22.0f, 200.0f, 0.1f, 0.5f }, 100.0f, unitAttributes (" nF", 1)));
-    layout.add (makeFloat (ID::brightness, "Brightness", Range { 0.0f, 100.0f, 1.0f, 1.0f }, 0.0f, unitAttributes ("%", 0)));
-
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ID::boostActivated, ParameterIDs::versionHint },
-                                                            "Boost Activated", false));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ID::passthrough, ParameterIDs::versionHint }, "Passthrough",
-                                                            false));
+    for (const auto& spec : parameterTable)
+        layout.add (makeParameter (spec));
 
     return layout;
 }

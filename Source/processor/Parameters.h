@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/PT2399Model.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <optional>
+#include <string_view>
 
-/** The IDs of KESTREL's parameters, in the processor's parameter order. They are also the keys of
-    the saved state, the editor's bindings and the factory presets. */
+/** The IDs of KESTREL's parameters. They are also the keys of the saved state, the editor's
+    bindings and the factory presets; their order is the table's (parameterTable). */
 namespace ParameterIDs
 {
     inline constexpr const char* inputLevel = "INPUT_LEVEL";
@@ -22,16 +25,8 @@ namespace ParameterIDs
     inline constexpr const char* boostActivated = "BOOST_ACTIVATED";
     inline constexpr const char* passthrough = "PASSTHROUGH";
 
-    inline constexpr std::array<const char*, 12> all { inputLevel, dryLevel, wetLevel, rpin6,      feedbackHpf,    feedback,
-                                                       oversample, c3,       c6,       brightness, boostActivated, passthrough };
-
-    inline constexpr int versionHint = 1;
-
     /** The three levels in dB, which share their curve, texts and off position. */
-    inline bool isLevel (const juce::String& id)
-    {
-        return id == inputLevel || id == dryLevel || id == wetLevel;
-    }
+    bool isLevel (const juce::String& id);
 }
 
 /** Levels at or below this many dB are off: the level sliders' lowest stretch, "-inf dB". */
@@ -72,7 +67,176 @@ namespace ParameterText
     std::optional<double> finiteNumberFrom (const juce::String& text);
 }
 
-/** Builds the twelve parameters in the processor's order. */
+//==============================================================================
+/** The framework class that holds a parameter. */
+enum class ParameterKind
+{
+    number,   // a float over a range
+    choice,   // one of a list of texts; its value is the index
+    toggle    // off or on, 0 or 1
+};
+
+/** How a number's travel maps onto its range: the framework's interval and skew, or a curve shaped by hand. */
+enum class ParameterCurve
+{
+    skewed,
+    level,
+    feedback
+};
+
+/** How a parameter's value reads as text, and text as a value. */
+enum class ParameterTextStyle
+{
+    framework,     // the framework's conversions for its kind
+    plainNumber,   // the framework's text; read back alike in every locale
+    level,         // "-6.0 dB", "-inf dB"
+    delay,         // the delay time that a pin-6 setting gives, "144.3 ms"
+    unit           // the value with some decimals and a unit, "10 Hz"
+};
+
+/** Everything about one parameter, once: what hosts show and the editor, the audio thread, the
+    saved state, the presets and the tools build on. */
+struct ParameterSpec
+{
+    const char* id;
+    const char* name;   // as hosts show it
+    ParameterKind kind;
+    float defaultValue;   // in the parameter's own units; a choice's index, a toggle's 0 or 1
+
+    // Numbers: the range, and how the travel covers it.
+    float minimum = 0.0f, maximum = 1.0f, interval = 0.0f, skew = 1.0f;
+    ParameterCurve curve = ParameterCurve::skewed;
+
+    ParameterTextStyle text = ParameterTextStyle::framework;
+    const char* unit = "";   // for ParameterTextStyle::unit
+    int decimals = 0;
+
+    /** A choice's texts, in the order of their indices. */
+    juce::StringArray (*choices)() = nullptr;
+
+    /** The first release's parameters carry 1; those added later say when they came. */
+    int versionHint = 1;
+};
+
+namespace ParameterChoices
+{
+    /** "1x" to "32x", in the order of the processor's table of factors. */
+    juce::StringArray oversampling();
+}
+
+/** KESTREL's parameters, in the order of the host's numbering. */
+inline constexpr std::array parameterTable {
+    ParameterSpec { .id = ParameterIDs::inputLevel,
+                    .name = "Input Level",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 0.0f,
+                    .minimum = silenceDecibels,
+                    .maximum = 12.0f,
+                    .curve = ParameterCurve::level,
+                    .text = ParameterTextStyle::level },
+    ParameterSpec { .id = ParameterIDs::dryLevel,
+                    .name = "Dry Level",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 0.0f,
+                    .minimum = silenceDecibels,
+                    .maximum = 12.0f,
+                    .curve = ParameterCurve::level,
+                    .text = ParameterTextStyle::level },
+    ParameterSpec { .id = ParameterIDs::wetLevel,
+                    .name = "Wet Level",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 0.0f,
+                    .minimum = silenceDecibels,
+                    .maximum = 12.0f,
+                    .curve = ParameterCurve::level,
+                    .text = ParameterTextStyle::level },
+    ParameterSpec { .id = ParameterIDs::rpin6,
+                    .name = "Delay Time",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 10.0f,
+                    .minimum = PT2399Model::minRpin6,
+                    .maximum = PT2399Model::maxRpin6,
+                    .interval = 0.01f,
+                    .skew = 0.4f,
+                    .text = ParameterTextStyle::delay },
+    ParameterSpec { .id = ParameterIDs::feedbackHpf,
+                    .name = "HPF",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 10.0f,
+                    .minimum = PT2399Model::minFeedbackHpfHz,
+                    .maximum = PT2399Model::maxFeedbackHpfHz,
+                    .interval = 1.0f,
+                    .text = ParameterTextStyle::unit,
+                    .unit = " Hz" },
+    ParameterSpec { .id = ParameterIDs::feedback,
+                    .name = "Feedback",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 0.0f,
+                    .maximum = PT2399Model::maxFeedback,
+                    .curve = ParameterCurve::feedback,
+                    .text = ParameterTextStyle::plainNumber },
+    ParameterSpec { .id = ParameterIDs::oversample,
+                    .name = "Oversample",
+                    .kind = ParameterKind::choice,
+                    .defaultValue = 4.0f,
+                    .choices = ParameterChoices::oversampling },
+    ParameterSpec { .id = ParameterIDs::c3,
+                    .name = "DSM",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 100.0f,
+                    .minimum = 22.0f,
+                    .maximum = 200.0f,
+                    .interval = 0.1f,
+                    .skew = 0.5f,
+                    .text = ParameterTextStyle::unit,
+                    .unit = " nF",
+                    .decimals = 1 },
+    ParameterSpec { .id = ParameterIDs::c6,
+                    .name = "Demod",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 100.0f,
+                    .minimum = 22.0f,
+                    .maximum = 200.0f,
+                    .interval = 0.1f,
+                    .skew = 0.5f,
+                    .text = ParameterTextStyle::unit,
+                    .unit = " nF",
+                    .decimals = 1 },
+    ParameterSpec { .id = ParameterIDs::brightness,
+                    .name = "Brightness",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 0.0f,
+                    .maximum = 100.0f,
+                    .interval = 1.0f,
+                    .text = ParameterTextStyle::unit,
+                    .unit = "%" },
+    ParameterSpec { .id = ParameterIDs::boostActivated, .name = "Boost Activated", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
+    ParameterSpec { .id = ParameterIDs::passthrough, .name = "Passthrough", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
+};
+
+inline constexpr int numParameters = (int) parameterTable.size();
+
+/** A parameter's place in the table, found while compiling: an ID that is not there does not compile. */
+struct ParameterIndex
+{
+    consteval ParameterIndex (const char* id) : value (find (id)) {}
+
+    const size_t value;
+
+    static constexpr size_t find (std::string_view id)
+    {
+        for (size_t i = 0; i < parameterTable.size(); ++i)
+            if (id == parameterTable[i].id)
+                return i;
+
+        throw "no parameter has this ID";
+    }
+};
+
+/** The table's entry for an ID, or null. */
+const ParameterSpec* findParameterSpec (const juce::String& id);
+
+/** Builds the parameters of the table, in its order. */
 namespace KestrelParameters
 {
     juce::AudioProcessorValueTreeState::ParameterLayout createLayout();

@@ -54,20 +54,6 @@ PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, stateType, createParameterLayout())
 {
-    // Looked up once, so that the audio thread reads each parameter with one atomic load.
-    inputLevelParam.attach (parameters.getRawParameterValue (ParameterIDs::inputLevel));
-    dryLevelParam.attach (parameters.getRawParameterValue (ParameterIDs::dryLevel));
-    wetLevelParam.attach (parameters.getRawParameterValue (ParameterIDs::wetLevel));
-    rpin6Param.attach (parameters.getRawParameterValue (ParameterIDs::rpin6));
-    feedbackHpfParam.attach (parameters.getRawParameterValue (ParameterIDs::feedbackHpf));
-    feedbackParam.attach (parameters.getRawParameterValue (ParameterIDs::feedback));
-    c3Param.attach (parameters.getRawParameterValue (ParameterIDs::c3));
-    c6Param.attach (parameters.getRawParameterValue (ParameterIDs::c6));
-    brightnessParam.attach (parameters.getRawParameterValue (ParameterIDs::brightness));
-    boostActivatedParam.attach (parameters.getRawParameterValue (ParameterIDs::boostActivated));
-    passthroughParam.attach (parameters.getRawParameterValue (ParameterIDs::passthrough));
-    oversampleParam.attach (parameters.getRawParameterValue (ParameterIDs::oversample));
-
     for (auto& engine : dsmChannels)
         engine = std::make_unique<PT2399DSMChannel> (oversamplingFactors[(size_t) currentOversampleIndex]);
 }
@@ -81,11 +67,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout PT2399EffectDSMProcessor::cr
 
 PT2399EffectDSMProcessor::EngineSetup PT2399EffectDSMProcessor::getEngineSetup() const noexcept
 {
-    const auto engine = [this] (size_t i) -> EngineSetup::Engine {
-        return { dsmChannels[i]->getOversamplingFactor(), dsmChannels[i]->getDelayLengthBits() };
-    };
-
-    return { currentOversampleIndex, sampleRate, { engine (0), engine (1) } };
+    // Only what the audio thread publishes atomically: the engines themselves it may be rebuilding.
+    const auto index = currentOversampleIndex.load();
+    const auto factor = oversamplingFactors[(size_t) index];
+    return { index, factor, prepared.load() ? factor * PT2399Model::bitsPerFactor : 0, sampleRate };
 }
 
 //==============================================================================
@@ -93,8 +78,16 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
 {
     sampleRate = newSampleRate;
 
+    // At the oversampling the parameter holds, so that a restored state starts on it.
+    const auto index = (int) parameterValues.load (ParameterIDs::oversample);
+
     for (auto& engine : dsmChannels)
         engine->prepare (sampleRate);
+
+    if (index != currentOversampleIndex.load())
+        useOversampling (index);
+
+    prepared = true;
 
     // Threshold -18 dB, ratio 4, attack 8 ms, release 220 ms.
     wetCompressor.prepare (sampleRate, -18.0f, 4.0f, 8.0f, 220.0f);
@@ -105,10 +98,11 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
         gain.setCurrentAndTargetValue (value);
     };
 
-    resetGain (inputGain, 0.2, gainForLevel (inputLevelParam.load()));
-    resetGain (dryGain, 0.2, gainForLevel (dryLevelParam.load()));
-    resetGain (wetGain, 0.2, gainForLevel (wetLevelParam.load()));
-    resetGain (passthroughMix, 0.1, passthroughParam.load() >= 0.5f ? 1.0f : 0.0f);
+    namespace ID = ParameterIDs;
+    resetGain (inputGain, 0.2, gainForLevel (parameterValues.load (ID::inputLevel)));
+    resetGain (dryGain, 0.2, gainForLevel (parameterValues.load (ID::dryLevel)));
+    resetGain (wetGain, 0.2, gainForLevel (parameterValues.load (ID::wetLevel)));
+    resetGain (passthroughMix, 0.1, parameterValues.load (ID::passthrough) >= 0.5f ? 1.0f : 0.0f);
 
     // At least one sample, so that every block can be processed in pieces that fit.
     const auto dryLength = juce::jmax (samplesPerBlock, 1);
@@ -132,31 +126,31 @@ void PT2399EffectDSMProcessor::releaseResources()
 //==============================================================================
 PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters()
 {
-    inputGain.setTargetValue (gainForLevel (inputLevelParam.load()));
-    dryGain.setTargetValue (gainForLevel (dryLevelParam.load()));
-    wetGain.setTargetValue (gainForLevel (wetLevelParam.load()));
-    passthroughMix.setTargetValue (passthroughParam.load() >= 0.5f ? 1.0f : 0.0f);
+    namespace ID = ParameterIDs;
+    auto& values = parameterValues;
 
-    return { juce::jlimit (0.0f, 1.0f, brightnessParam.load() * 0.01f),
-             feedbackHpfParam.load(),
-             rpin6Param.load(),
-             feedbackParam.load(),
-             c3Param.load(),
-             c6Param.load(),
-             boostActivatedParam.load() >= 0.5f,
-             (int) oversampleParam.load() };
+    inputGain.setTargetValue (gainForLevel (values.load (ID::inputLevel)));
+    dryGain.setTargetValue (gainForLevel (values.load (ID::dryLevel)));
+    wetGain.setTargetValue (gainForLevel (values.load (ID::wetLevel)));
+    passthroughMix.setTargetValue (values.load (ID::passthrough) >= 0.5f ? 1.0f : 0.0f);
+
+    return { juce::jlimit (0.0f, 1.0f, values.load (ID::brightness) * 0.01f),
+             values.load (ID::feedbackHpf),
+             values.load (ID::rpin6),
+             values.load (ID::feedback),
+             values.load (ID::c3),
+             values.load (ID::c6),
+             values.load (ID::boostActivated) >= 0.5f,
+             (int) values.load (ID::oversample) };
 }
 
-void PT2399EffectDSMProcessor::rebuildEngines (int oversampleIndex)
+void PT2399EffectDSMProcessor::useOversampling (int oversampleIndex)
 {
-    // The one place the audio thread allocates: a new factor needs delay lines of a new length.
+    // The lines have room for every factor: nothing is allocated or freed here.
     currentOversampleIndex = oversampleIndex;
 
     for (auto& engine : dsmChannels)
-    {
-        engine = std::make_unique<PT2399DSMChannel> (oversamplingFactors[(size_t) oversampleIndex]);
-        engine->prepare (sampleRate);
-    }
+        engine->rebuild (oversamplingFactors[(size_t) oversampleIndex]);
 }
 
 void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -168,8 +162,8 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const auto numChannels = juce::jmin (buffer.getNumChannels(), 2);
     const auto settings = readParameters();
 
-    if (settings.oversampleIndex != currentOversampleIndex)
-        rebuildEngines (settings.oversampleIndex);
+    if (settings.oversampleIndex != currentOversampleIndex.load())
+        useOversampling (settings.oversampleIndex);
 
     for (int channel = 0; channel < numChannels; ++channel)
         dsmChannels[(size_t) channel]->setParameters (settings.brightness, settings.boost, settings.feedbackHpf, settings.rpin6,

@@ -2,7 +2,7 @@
 
 #include "EditorZoom.h"
 #include "LoadMeter.h"
-#include "ParameterReader.h"
+#include "ParameterReaders.h"
 #include "Parameters.h"
 #include "ScopeRing.h"
 #include "WetCompressor.h"
@@ -62,23 +62,19 @@ public:
     /** Takes the oldest value of the output-level stream; false when there is none. Editor side only. */
     bool popScopeValue (float& value) noexcept { return scopeRing.pop (value); }
 
-    /** What the engines are built and prepared for, for diagnostics. */
+    /** What both engines run at, for diagnostics; from any thread. */
     struct EngineSetup
     {
-        struct Engine
-        {
-            int oversamplingFactor;
-            int delayLengthBits;   // 0 until prepared
-        };
-
         int oversampleIndex;
+        int oversamplingFactor;
+        int delayLengthBits;   // 0 until prepared
         double sampleRate;
-        std::array<Engine, 2> engines;
     };
 
     EngineSetup getEngineSetup() const noexcept;
 
     static constexpr std::array<int, 6> oversamplingFactors { 1, 2, 4, 8, 16, 32 };
+    static_assert (oversamplingFactors.back() == PT2399Model::maxOversamplingFactor);
     static constexpr int defaultOversampleIndex = 4;
 
     juce::AudioProcessorValueTreeState parameters;
@@ -99,7 +95,7 @@ private:
     };
 
     BlockSettings readParameters();
-    void rebuildEngines (int oversampleIndex);
+    void useOversampling (int oversampleIndex);
 
     /** Has JUCE's LV2 wrapper send the host every parameter's value, changing none. */
     void reportValuesToLv2Host();
@@ -114,22 +110,11 @@ private:
 
     std::array<std::unique_ptr<PT2399DSMChannel>, 2> dsmChannels;
     WetCompressor wetCompressor;
-    int currentOversampleIndex = defaultOversampleIndex;
+    std::atomic<int> currentOversampleIndex { defaultOversampleIndex };
+    std::atomic<bool> prepared { false };
     double sampleRate = 48000.0;
     juce::AudioBuffer<float> dryBuffer;
-
-    ParameterReader inputLevelParam;
-    ParameterReader dryLevelParam;
-    ParameterReader wetLevelParam;
-    ParameterReader rpin6Param;
-    ParameterReader feedbackHpfParam;
-    ParameterReader feedbackParam;
-    ParameterReader c3Param;
-    ParameterReader c6Param;
-    ParameterReader brightnessParam;
-    ParameterReader boostActivatedParam;
-    ParameterReader passthroughParam;
-    ParameterReader oversampleParam;
+    ParameterReaders parameterValues { parameters };
 
     double blockDurationSeconds = 0.0;
     juce::SmoothedValue<float> inputGain, dryGain, wetGain, passthroughMix;

@@ -2,7 +2,7 @@
 // one that is leaves every parameter finite and in range, and the processor runs on.
 
 #include "FuzzSupport.h"
-#include "processor/PluginProcessor.h"
+#include "TestHelpers.h"
 
 #include <cmath>
 
@@ -25,13 +25,7 @@ namespace
             processor.getStateInformation (baseline);
         }
 
-        std::vector<float> values()
-        {
-            std::vector<float> v;
-            for (const auto* id : ParameterIDs::all)
-                v.push_back (processor.parameters.getRawParameterValue (id)->load());
-            return v;
-        }
+        std::vector<float> values() { return TestHelpers::allValues (processor); }
     };
 
     Fixture& fixture()
@@ -55,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! isState)
         KESTREL_FUZZ_CHECK (f.values() == before, "a blob that is no state changed a parameter");
 
-    for (const auto* id : ParameterIDs::all)
+    for (const auto& spec : parameterTable)
     {
+        const auto* id = spec.id;
         const auto value = f.processor.parameters.getRawParameterValue (id)->load();
         const auto& range = f.processor.parameters.getParameter (id)->getNormalisableRange();
         KESTREL_FUZZ_CHECK (value >= range.start && value <= range.end, "%s = %g", id, (double) value);

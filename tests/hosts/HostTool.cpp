@@ -651,8 +651,7 @@ namespace
 
         const auto rate = recording.sampleRate;
         // The chip's line is a little shorter than the delay its datasheet gives for the resistance.
-        const auto expected = PT2399Model::bitsPerFactor * PT2399Model::clockDivisor * PT2399DSMChannel::delayMillisecondsFor (rpin6)
-            / (PT2399Model::clockConstant * 1.0e6) * rate;
+        const auto expected = PT2399DSMChannel::lineDelaySecondsFor ((float) rpin6) * rate;
         const auto length = recording.samples.getNumSamples();
         const auto* signal = recording.samples.getReadPointer (0);
         const auto* echo = recording.samples.getReadPointer (1);

@@ -19,8 +19,7 @@ public:
     void prepare (double newSampleRate)
     {
         sampleRate = newSampleRate;
-        preFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, toneCutoffHz, 0.9f);
-        preSmootherCoefficient = 1.0f - expf (toneCutoffHz * -6.2831855f / (float) sampleRate);
+        updateInputFilters();
         dcBlockerCoefficient = 1.0f - 62.831856f / (float) sampleRate;
         delayLengthBits = oversamplingFactor * 44000;
         delayMemory.assign ((size_t) ((delayLengthBits + 31) / 32), 0u);
@@ -58,6 +57,7 @@ public:
         toneCutoffHz = powf (2.0f, b) * 7000.0f;
         demodCornerConstant = powf (1.1363636f, b) * 220000.0f;
         boostOff = ! boost;
+        updateInputFilters();
         feedbackHpfHz = clampTo (newFeedbackHpfHz, 10.0f, 440.0f);
         updateFeedbackHpfCoefficient();
         rpin6 = clampTo (newRpin6, 0.5f, 100.0f);
@@ -178,9 +178,25 @@ private:
         return v;
     }
 
+    // A corner near Nyquist would make the low-pass unstable: the corners stop at 0.45 of the sample rate.
+    float lowPassCorner()
+    {
+        float corner = toneCutoffHz;
+        float highest = (float) (sampleRate * 0.45);
+        if (corner > highest)
+            corner = highest;
+        return corner;
+    }
+
+    void updateInputFilters()
+    {
+        preFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, lowPassCorner(), 0.9f);
+        preSmootherCoefficient = 1.0f - expf (toneCutoffHz * -6.2831855f / (float) sampleRate);
+    }
+
     void updateOutputFilter()
     {
-        outputFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, toneCutoffHz, 0.707f);
+        outputFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, lowPassCorner(), 0.707f);
     }
 
     void updateClock()

@@ -349,9 +349,9 @@ void StressRun::checkStateKeepsEveryValue()
         original.getStateInformation (blob);
         restored.setStateInformation (blob.getData(), (int) blob.getSize());
 
-        for (const auto* id : ParameterIDs::all)
-            if (! juce::exactlyEqual (TestHelpers::getParameter (restored, id), TestHelpers::getParameter (original, id)))
-                fault (std::string ("a state round trip lost ") + id);
+        for (const auto& spec : parameterTable)
+            if (! juce::exactlyEqual (TestHelpers::getParameter (restored, spec.id), TestHelpers::getParameter (original, spec.id)))
+                fault (std::string ("a state round trip lost ") + spec.id);
 
         const std::scoped_lock lock (summaryLock);
         ++summary.stateRoundTrips;
@@ -369,8 +369,7 @@ void StressRun::checkEchoReturnsAfterNonFiniteInput()
         echo.prepareToPlay (rate, 512);
 
         const auto burstAt = (int) (0.3 * rate);
-        const auto delay = (int) (PT2399DSMChannel::delayMillisecondsFor (TestHelpers::getParameter (echo, ParameterIDs::rpin6)) * 0.001
-                                  * rate);
+        const auto delay = (int) (PT2399DSMChannel::lineDelaySecondsFor (TestHelpers::getParameter (echo, ParameterIDs::rpin6)) * rate);
         const auto length = burstAt + delay + (int) (0.15 * rate);
 
         HostileSignal signal (options.seed + 5);

@@ -19,8 +19,9 @@ namespace Renderer
 
         row ("ID", "name", "range", "default", "default text");
 
-        for (const auto* id : ParameterIDs::all)
+        for (const auto& spec : parameterTable)
         {
+            const auto* id = spec.id;
             const auto& parameter = *processor.parameters.getParameter (id);
             const auto& range = parameter.getNormalisableRange();
             const auto defaultValue = parameter.getDefaultValue();

@@ -29,19 +29,24 @@ namespace Renderer
 
             const auto name = text.upToFirstOccurrenceOf ("=", false, false).trim();
             const auto valueText = text.fromFirstOccurrenceOf ("=", false, false);
-            const auto& ids = ParameterIDs::all;
-            const auto id = std::find_if (ids.begin(), ids.end(), [&name] (const char* i) { return name.equalsIgnoreCase (i); });
+            const auto spec = std::find_if (parameterTable.begin(), parameterTable.end(),
+                                            [&name] (const ParameterSpec& s) { return name.equalsIgnoreCase (s.id); });
 
-            if (id == ids.end())
-                throw usageError ("unknown parameter '" + name + "'; the parameters are "
-                                  + juce::StringArray (ids.data(), (int) ids.size()).joinIntoString (", "));
+            if (spec == parameterTable.end())
+            {
+                juce::StringArray ids;
+                for (const auto& s : parameterTable)
+                    ids.add (s.id);
+
+                throw usageError ("unknown parameter '" + name + "'; the parameters are " + ids.joinIntoString (", "));
+            }
 
             const auto value = ParameterText::finiteNumberFrom (valueText);
 
             if (! value)
                 throw usageError ("--set " + text + ": '" + valueText + "' is not a number");
 
-            return { *id, *value };
+            return { spec->id, *value };
         }
 
         PresetSetting parsePreset (const juce::String& text)
