@@ -2,7 +2,8 @@
 // and at 200 %, and dragging the delay knob over its whole travel at 200 % in a freshly opened and
 // painted editor, one frame after the other as a drag shows them, with the slowest frame as a
 // counter. Each iteration opens a new editor, with none open before it, as a host's first editor
-// of the session is.
+// of the session is. The frames are timed by the message thread's processor time as well, which
+// other processes on a shared machine do not lengthen.
 //
 //   kestrel-editor-bench [GOOGLE BENCHMARK OPTIONS]
 
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace
 {
@@ -36,11 +38,19 @@ namespace
         }
     }
 
+    /** Seconds of processor time this thread has used. */
+    double threadSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
     void knobDrag (benchmark::State& state)
     {
         const auto zoomPercent = (int) state.range (0);
         PT2399EffectDSMProcessor processor;
-        double slowest = 0.0, total = 0.0;
+        double slowest = 0.0, slowestWork = 0.0, total = 0.0, totalWork = 0.0;
         int frames = 0;
 
         for (auto _ : state)
@@ -57,12 +67,16 @@ namespace
             for (int frame = 0; frame < knobFrames; ++frame)
             {
                 const auto start = std::chrono::steady_clock::now();
+                const auto startWork = threadSeconds();
                 knob.setValue (knob.proportionOfLengthToValue ((double) frame / (knobFrames - 1)));
                 benchmark::DoNotOptimize (editor->createComponentSnapshot (area));
+                const auto work = threadSeconds() - startWork;
                 const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
                 slowest = std::max (slowest, took.count());
+                slowestWork = std::max (slowestWork, work);
                 dragTime += took.count();
+                totalWork += work;
             }
 
             total += dragTime;
@@ -72,6 +86,8 @@ namespace
 
         state.counters["slowest_frame_ms"] = slowest * 1.0e3;
         state.counters["mean_frame_ms"] = frames > 0 ? total / frames * 1.0e3 : 0.0;
+        state.counters["slowest_frame_cpu_ms"] = slowestWork * 1.0e3;
+        state.counters["mean_frame_cpu_ms"] = frames > 0 ? totalWork / frames * 1.0e3 : 0.0;
     }
 }
 

@@ -430,7 +430,7 @@ TEST (ProcessorLv2, ReportsEveryValueWhenPreparedAndAfterEveryStateRestore)
         return values;
     };
 
-    const auto numParameters = (int) ParameterIDs::all.size();
+    const auto numParameters = (int) parameterTable.size();
     const auto lv2 = processorFor (juce::AudioProcessor::wrapperType_LV2);
     WrapperListener listener;
     lv2->addListener (&listener);
@@ -441,7 +441,7 @@ TEST (ProcessorLv2, ReportsEveryValueWhenPreparedAndAfterEveryStateRestore)
     EXPECT_EQ (listener.reports, numParameters);
     EXPECT_EQ (listener.reported, normalisedValues (*lv2));
     for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ (allValues (*lv2)[i], before[i]) << ParameterIDs::all[i];
+        EXPECT_EQ (allValues (*lv2)[i], before[i]) << parameterTable[i].id;
 
     // Every value again after a restore, the eleven it leaves as they were too.
     listener.forget();
