@@ -1,10 +1,11 @@
 # JUCE 8 comes from outside the repository: scripts/bootstrap unpacks Debian's patched source tree
-# into the user's cache, and any plain JUCE 8 checkout can be given instead.
-if(DEFINED ENV{XDG_CACHE_HOME})
-    set(_kestrel_cache "$ENV{XDG_CACHE_HOME}/kestrel")
-else()
-    set(_kestrel_cache "$ENV{HOME}/.cache/kestrel")
-endif()
+# into the user's cache, and any plain JUCE 8 checkout can be given instead. Which cache folder that
+# is, the bootstrap says, so that the build looks where it put JUCE.
+execute_process(
+    COMMAND "${PROJECT_SOURCE_DIR}/scripts/bootstrap" --print-cache-folder
+    OUTPUT_VARIABLE _kestrel_cache
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
 set(KESTREL_JUCE_DIR "${_kestrel_cache}/juce" CACHE PATH "Folder of a JUCE 8 source tree")
 
 if(NOT EXISTS "${KESTREL_JUCE_DIR}/CMakeLists.txt")

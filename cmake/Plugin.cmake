@@ -34,6 +34,7 @@ target_sources(KESTREL PRIVATE
     Source/processor/TempoSource.cpp
     Source/processor/TempoSync.cpp
     Source/processor/WetCompressor.cpp
+    Source/editor/CompressedFrames.cpp
     Source/editor/ControlBand.cpp
     Source/editor/CpuLoadLabel.cpp
     Source/editor/CustomTooltipComponent.cpp
@@ -48,6 +49,7 @@ target_sources(KESTREL PRIVATE
     Source/editor/ParameterControl.cpp
     Source/editor/PluginEditor.cpp
     Source/editor/PresetSelector.cpp
+    Source/editor/RestingTimer.cpp
     Source/editor/StandaloneWindowIcon.cpp
     Source/editor/SyncedDelayDisplay.cpp
     Source/editor/TapButton.cpp

@@ -32,7 +32,9 @@ add_executable(kestrel_tests
     tests/WetCompressorTests.cpp)
 
 target_include_directories(kestrel_tests PRIVATE tests)
-target_compile_definitions(kestrel_tests PRIVATE KESTREL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+target_compile_definitions(kestrel_tests PRIVATE
+    KESTREL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    KESTREL_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/Resources")
 kestrel_link_shared_code(kestrel_tests)
 kestrel_count_allocations(kestrel_tests)
 target_link_libraries(kestrel_tests PRIVATE kestrel_render GTest::gtest GTest::gmock)
@@ -57,3 +59,7 @@ kestrel_count_allocations(kestrel-stress)
 set(KESTREL_STRESS_SECONDS 20 CACHE STRING "Seconds of the stress run that CTest makes")
 add_test(NAME Stress.ShortRun COMMAND kestrel-stress --seconds ${KESTREL_STRESS_SECONDS})
 set_tests_properties(Stress.ShortRun PROPERTIES ENVIRONMENT "${KESTREL_TEST_ENVIRONMENT}")
+
+# The configure step and scripts/bootstrap look for JUCE in the same cache folder, however the
+# cache variables are set.
+add_test(NAME build.cache-folder COMMAND "${PROJECT_SOURCE_DIR}/tests/cache-folder-test")

@@ -135,7 +135,7 @@ TEST (EditorLifetime, OpensClosesAndOpensAgain)
         ASSERT_NE (dynamic_cast<PT2399EffectEditor*> (editor.get()), nullptr);
         EXPECT_EQ (processor.getActiveEditor(), editor.get());
 
-        // Every control draws with the look-and-feels of this editor, decoded anew.
+        // Every control draws with the look-and-feels of this editor.
         const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
         EXPECT_EQ (snapshot.getWidth(), 678);
 

@@ -90,10 +90,13 @@ TEST (EditorPreferencesLocation, FollowsTheXdgConfigurationFolder)
     setenv ("XDG_CONFIG_HOME", "/some/where", 1);
     EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), "/some/where/KESTREL/preferences.xml");
 
-    // Unset, or not an absolute path, it is ~/.config.
+    // Unset, empty or not an absolute path, it is ~/.config.
     const auto fallback = juce::File ("~/.config/KESTREL/preferences.xml").getFullPathName();
-    setenv ("XDG_CONFIG_HOME", "relative/path", 1);
-    EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), fallback);
+    for (const auto* notAFolder : { "relative/path", "" })
+    {
+        setenv ("XDG_CONFIG_HOME", notAFolder, 1);
+        EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), fallback) << notAFolder;
+    }
     unsetenv ("XDG_CONFIG_HOME");
     EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), fallback);
 

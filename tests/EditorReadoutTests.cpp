@@ -163,16 +163,20 @@ TEST_F (EditorTest, ScrollsTheNewestOutputLevelIn)
     processor.prepareToPlay (48000.0, 480);
 
     auto& dots = part<DotDisplay> ("dots");
+
+    // From a display of silence: silence again changes no dot (the newest column of the even rows
+    // is hidden); a level on row 3 shows at once; one on row 4 shows as the row 3 level moves left.
     const struct
     {
         float input;
         int row;
-    } steps[] { { 0.2f / 15.0f, 2 }, { -1.0f / 15.0f, 3 }, { -0.14f, 4 }, { 0.2f, 0 } };
+        bool changesThePicture;
+    } steps[] { { 0.2f / 15.0f, 2, false }, { -1.0f / 15.0f, 3, true }, { -0.14f, 4, true }, { 0.2f, 0, true } };
 
     for (size_t i = 0; i < std::size (steps); ++i)
     {
         processConstant (steps[i].input);
-        EXPECT_TRUE (dots.showNewest());
+        EXPECT_EQ (dots.showNewest(), steps[i].changesThePicture) << i;
 
         for (size_t j = 0; j <= i; ++j)
             EXPECT_EQ (dots.getRows()[19 - i + j], steps[j].row);
@@ -188,6 +192,28 @@ TEST_F (EditorTest, ScrollsTheNewestOutputLevelIn)
     dots.showNewest();
     EXPECT_EQ (dots.getRows()[19], 4);
     EXPECT_EQ (dots.getRows()[18], 0);
+}
+
+TEST_F (EditorTest, StopsRepaintingTheDotsOnceALevelFillsThem)
+{
+    setParameter (processor, ParameterIDs::wetLevel, -96.0f);
+    processor.prepareToPlay (48000.0, 480);
+    auto& dots = part<DotDisplay> ("dots");
+
+    // A level on an odd row and one on an even row: held, it scrolls in until every column shows
+    // it, and from then on a column of the same level moving in changes no pixel.
+    for (const auto& [input, row] : { std::pair { 1.0f / 15.0f, 1 }, std::pair { 0.2f, 0 } })
+    {
+        for (int i = 0; i < DotDisplay::numColumns; ++i)
+        {
+            processConstant (input);
+            dots.showNewest();
+        }
+
+        ASSERT_EQ (dots.getRows()[0], row);
+        processConstant (input);
+        EXPECT_FALSE (dots.showNewest()) << row;
+    }
 }
 
 TEST_F (EditorTest, ShowsTheLoadAsAWholePercentage)
@@ -211,6 +237,42 @@ TEST_F (EditorTest, ShowsTheLoadAsAWholePercentage)
         EXPECT_EQ (label.getText(), c.text) << c.load;
     }
 
-    cpu.showLoad();
+    // Only a new figure changes the text.
+    EXPECT_TRUE (cpu.showLoad());
     EXPECT_EQ (cpu.getText(), "CPU: 0%");
+    EXPECT_FALSE (cpu.showLoad());
+}
+
+TEST (RestingTimer, RestsAfterTicksThatChangeNothingAndWakesAtTheFirstChange)
+{
+    auto changes = false;
+    RestingTimer timer ([&] { return changes; });
+    EXPECT_EQ (timer.getTimerInterval(), RestingTimer::activeIntervalMs);
+
+    const auto unchangedTicks = [&] (int count)
+    {
+        changes = false;
+        for (int i = 0; i < count; ++i)
+            timer.tick();
+    };
+
+    // A change before the stretch is over starts it again.
+    unchangedTicks (RestingTimer::unchangedTicksBeforeRest - 1);
+    changes = true;
+    timer.tick();
+    unchangedTicks (RestingTimer::unchangedTicksBeforeRest - 1);
+    EXPECT_FALSE (timer.isResting());
+    EXPECT_EQ (timer.getTimerInterval(), RestingTimer::activeIntervalMs);
+
+    unchangedTicks (1);
+    EXPECT_TRUE (timer.isResting());
+    EXPECT_EQ (timer.getTimerInterval(), RestingTimer::restingIntervalMs);
+
+    unchangedTicks (1000);
+    EXPECT_EQ (timer.getTimerInterval(), RestingTimer::restingIntervalMs);
+
+    changes = true;
+    timer.tick();
+    EXPECT_FALSE (timer.isResting());
+    EXPECT_EQ (timer.getTimerInterval(), RestingTimer::activeIntervalMs);
 }

@@ -182,14 +182,13 @@ TEST_F (EditorTest, ShowsTheDoubleResolutionStripsAt200Percent)
     part<ZoomSelector> ("zoom").choose (200);
     const auto onScreen = editor->createComponentSnapshot (editor->getLocalBounds()).getClippedImage (area);
 
-    /** The frame of a strip drawn into the knob's screen pixels over the panel. */
-    const auto frameOf = [&] (const juce::Image& image)
+    /** An area of an image drawn into the knob's screen pixels over the panel. */
+    const auto drawn = [&] (const juce::Image& image, juce::Rectangle<int> source)
     {
-        const auto size = image.getWidth();
         juce::Image canvas (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
         juce::Graphics g (canvas);
         g.fillAll (juce::Colour (0xffcacaca));
-        g.drawImage (image, 0, 0, area.getWidth(), area.getHeight(), 0, frame * size, size, size);
+        g.drawImage (image, 0, 0, area.getWidth(), area.getHeight(), source.getX(), source.getY(), source.getWidth(), source.getHeight());
         return canvas;
     };
 
@@ -205,9 +204,11 @@ TEST_F (EditorTest, ShowsTheDoubleResolutionStripsAt200Percent)
         return disc;
     };
 
-    const auto strips = EmbeddedResources::loadFilmStrips();
-    const auto fromDoubleStrip = frameOf (strips.smallKnob.doubleResolution());
-    const auto fromStrip = frameOf (strips.smallKnob.image);
+    const auto strips = EmbeddedResources::sharedFilmStrips();
+    const auto larger = strips->smallKnob.doubleResolution->getFrame (frame);
+    const auto fromDoubleStrip = drawn (larger, larger.getBounds());
+    const auto size = strips->smallKnob.image.getWidth();
+    const auto fromStrip = drawn (strips->smallKnob.image, { 0, frame * size, size, size });
 
     EXPECT_LE (largestDifference (skirt (onScreen), skirt (fromDoubleStrip)), 2);
     EXPECT_GE (largestDifference (skirt (onScreen), skirt (fromStrip)), 24);

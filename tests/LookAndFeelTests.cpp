@@ -30,6 +30,35 @@ namespace
         return juce::Image (juce::Image::ARGB, width, height, true);
     }
 
+    /** A strip's frames as the build keeps those at twice the resolution: a PNG a frame, back to back. */
+    juce::MemoryBlock pngsOf (const juce::Image& strip, int numFrames)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        const auto frameHeight = strip.getHeight() / numFrames;
+
+        for (int i = 0; i < numFrames; ++i)
+            juce::PNGImageFormat().writeImageToStream (strip.getClippedImage ({ 0, i * frameHeight, strip.getWidth(), frameHeight }), out);
+
+        out.flush();
+        return block;
+    }
+
+    /** A strip's frames kept compressed, together with the bytes they are read from. */
+    FilmStrip::DoubleResolution compressedFrames (const juce::Image& strip, int numFrames)
+    {
+        struct Owner
+        {
+            explicit Owner (juce::MemoryBlock data) : bytes (std::move (data)), frames (bytes.getData(), bytes.getSize()) {}
+
+            juce::MemoryBlock bytes;
+            CompressedFrames frames;
+        };
+
+        const auto owner = std::make_shared<Owner> (pngsOf (strip, numFrames));
+        return { owner, &owner->frames };
+    }
+
     bool samePixels (const juce::Image& a, const juce::Image& b)
     {
         for (int y = 0; y < a.getHeight(); ++y)
@@ -329,25 +358,80 @@ TEST (FilmStripRangeArc, MarksTheEndsAndTheCapacitorDefault)
 }
 
 //==============================================================================
-TEST (FilmStripDoubleResolution, DrawsFromTheLargerStripAboveOneAndDecodesItOnce)
+TEST (CompressedFrames, FindsTheFramesWithoutDecodingAndKeepsTheLastFewDecoded)
+{
+    const auto encoded = compressedFrames (numberedStrip (8, 6, 20), 20);
+    auto& frames = *encoded;
+    ASSERT_EQ (frames.getNumFrames(), 20);
+    EXPECT_EQ (frames.getFrameSize(), juce::Point<int> (8, 6));
+
+    for (const auto index : { 0, 7, 19 })
+    {
+        const auto frame = frames.getFrame (index);
+        ASSERT_EQ (frame.getBounds(), juce::Rectangle<int> (8, 6)) << index;
+        EXPECT_EQ (frame.getPixelAt (3, 3).getRed(), index);
+    }
+
+    EXPECT_FALSE (frames.getFrame (-1).isValid());
+    EXPECT_FALSE (frames.getFrame (20).isValid());
+
+    // Drawn again, a frame is the one decoded before, until enough others have been drawn since.
+    const auto first = frames.getFrame (3);
+    EXPECT_EQ (frames.getFrame (3).getPixelData(), first.getPixelData());
+
+    for (int i = 0; i < (int) CompressedFrames::framesKeptDecoded - 1; ++i)
+        frames.getFrame (10 + i);
+
+    EXPECT_EQ (frames.getFrame (3).getPixelData(), first.getPixelData());
+
+    for (int i = 0; i < (int) CompressedFrames::framesKeptDecoded; ++i)
+        frames.getFrame (10 + i);
+
+    const auto again = frames.getFrame (3);
+    EXPECT_NE (again.getPixelData(), first.getPixelData());
+    EXPECT_EQ (again.getPixelAt (3, 3).getRed(), 3);
+}
+
+TEST (CompressedFrames, FindsNoFramesInDataThatIsNotWholePngsOfOneSize)
+{
+    const auto whole = pngsOf (numberedStrip (8, 6, 3), 3);
+    auto twoSizes = whole;
+    const auto taller = pngsOf (numberedStrip (8, 7, 1), 1);
+    twoSizes.append (taller.getData(), taller.getSize());
+    auto strayByte = whole;
+    strayByte.append ("x", 1);
+    const char text[] = "not a picture at all";
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock data;
+    } cases[] {
+        { "nothing", {} },
+        { "text", juce::MemoryBlock (text, sizeof (text)) },
+        { "cut short", juce::MemoryBlock (whole.getData(), whole.getSize() - 5) },
+        { "followed by a stray byte", strayByte },
+        { "frames of two sizes", twoSizes },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (CompressedFrames (c.data.getData(), c.data.getSize()).getNumFrames(), 0) << c.name;
+
+    EXPECT_EQ (CompressedFrames (nullptr, 100).getNumFrames(), 0);
+}
+
+TEST (FilmStripDoubleResolution, DrawsFromTheLargerFramesAboveOne)
 {
     // The strip's frames are green 200, those at twice the resolution green 50.
-    int decoded = 0;
     Editor::FilmStripLookAndFeel lookAndFeel;
-    lookAndFeel.setFilmStrip (numberedStrip (40, 40, 129),
-                              [&]
-                              {
-                                  ++decoded;
-                                  return numberedStrip (80, 80, 129, 50);
-                              });
+    lookAndFeel.setFilmStrip (numberedStrip (40, 40, 129), compressedFrames (numberedStrip (80, 80, 129, 50), 129));
     Knob slider;
 
     const struct
     {
         float scale;
         int green;
-        int decodedSoFar;
-    } cases[] { { 1.0f, 200, 0 }, { 0.5f, 200, 0 }, { 1.25f, 50, 1 }, { 2.0f, 50, 1 }, { 3.0f, 50, 1 }, { 1.0f, 200, 1 } };
+    } cases[] { { 1.0f, 200 }, { 0.5f, 200 }, { 1.25f, 50 }, { 2.0f, 50 }, { 3.0f, 50 }, { 1.0f, 200 } };
 
     for (const auto& c : cases)
     {
@@ -356,37 +440,32 @@ TEST (FilmStripDoubleResolution, DrawsFromTheLargerStripAboveOneAndDecodesItOnce
         const auto middle = canvas.getPixelAt (canvas.getWidth() / 2, canvas.getHeight() / 2);
         EXPECT_EQ (middle.getRed(), 64) << c.scale;
         EXPECT_EQ (middle.getGreen(), c.green) << c.scale;
-        EXPECT_EQ (decoded, c.decodedSoFar) << c.scale;
     }
-
-    // Copies of the look-and-feel's strip share what it decoded.
-    auto copy = lookAndFeel.getFilmStrip();
-    EXPECT_EQ (copy.imageFor (2.0f).getWidth(), 80);
-    EXPECT_EQ (decoded, 1);
 }
 
-TEST (FilmStripDoubleResolution, KeepsToTheStripWhenTheLargerOneDoesNotFit)
+TEST (FilmStripDoubleResolution, KeepsToTheStripWhenTheLargerFramesDoNotFit)
 {
     const struct
     {
         const char* name;
-        juce::Image larger;
+        FilmStrip::DoubleResolution frames;
     } cases[] {
         { "none", {} },
-        { "too narrow", numberedStrip (60, 80, 129, 50) },
-        { "too short", numberedStrip (80, 60, 129, 50) },
-        { "the same size", numberedStrip (40, 40, 129, 50) },
+        { "too narrow", compressedFrames (numberedStrip (60, 80, 129, 50), 129) },
+        { "too short", compressedFrames (numberedStrip (80, 60, 129, 50), 129) },
+        { "the same size", compressedFrames (numberedStrip (40, 40, 129, 50), 129) },
+        { "too few", compressedFrames (numberedStrip (80, 80, 128, 50), 128) },
     };
 
     for (const auto& c : cases)
     {
         Editor::FilmStripLookAndFeel lookAndFeel;
-        lookAndFeel.setFilmStrip (numberedStrip (40, 40, 129), [&] { return c.larger; });
+        lookAndFeel.setFilmStrip (numberedStrip (40, 40, 129), c.frames);
         Knob slider;
 
-        const auto canvas = drawKnob (lookAndFeel, slider, 62, 62, 1.0f, 2.0f);
+        const auto canvas = drawKnob (lookAndFeel, slider, 62, 62, 0.0f, 2.0f);
         EXPECT_EQ (canvas.getPixelAt (62, 62).getGreen(), 200) << c.name;
-        EXPECT_EQ (canvas.getPixelAt (62, 62).getRed(), 128) << c.name;
+        EXPECT_EQ (canvas.getPixelAt (62, 62).getRed(), 0) << c.name;
     }
 }
 
@@ -400,9 +479,9 @@ TEST (FilmStripDoubleResolution, SlidersAndTogglesUseItToo)
     largerTrack.clear (largerTrack.getBounds(), juce::Colours::red);
 
     Editor::FilmStripSliderLookAndFeel thumbs, tracks;
-    thumbs.setFilmStrip (numberedStrip (24, 166, 67), track, [] { return numberedStrip (48, 332, 67, 50); });
-    tracks.setFilmStrip (
-        blankCanvas (24, 166 * 67), track, [] { return blankCanvas (48, 332 * 67); }, [=] { return largerTrack; });
+    thumbs.setFilmStrip (numberedStrip (24, 166, 67), track, compressedFrames (numberedStrip (48, 332, 67, 50), 67));
+    tracks.setFilmStrip (blankCanvas (24, 166 * 67), track, compressedFrames (blankCanvas (48, 332 * 67), 67),
+                         compressedFrames (largerTrack, 1));
 
     juce::Slider slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
     slider.setRange (0.0, 1.0);
@@ -422,7 +501,7 @@ TEST (FilmStripDoubleResolution, SlidersAndTogglesUseItToo)
     }
 
     Editor::FilmStripToggleButtonLookAndFeel toggles;
-    toggles.setFilmStrip (numberedStrip (64, 33, 2), [] { return numberedStrip (128, 66, 2, 50); });
+    toggles.setFilmStrip (numberedStrip (64, 33, 2), compressedFrames (numberedStrip (128, 66, 2, 50), 2));
     juce::ToggleButton button;
     button.setSize (52, 27);
     button.setToggleState (true, juce::dontSendNotification);
@@ -433,6 +512,32 @@ TEST (FilmStripDoubleResolution, SlidersAndTogglesUseItToo)
         const auto middle = canvas.getPixelAt (canvas.getWidth() / 2, canvas.getHeight() / 2);
         EXPECT_EQ (middle.getRed(), 1) << scale;
         EXPECT_EQ (middle.getGreen(), scale > 1.0f ? 50 : 200) << scale;
+    }
+}
+
+TEST (FilmStripDoubleResolution, DrawsThePixelsOfTheWholeStripsAtEveryScale)
+{
+    // The shipped big knob: its frames drawn from the frames kept compressed, against the same
+    // frames cut from the whole strip at twice the resolution, as the editor drew them before.
+    const auto whole = juce::ImageFileFormat::loadFrom (juce::File (KESTREL_TEST_RESOURCES).getChildFile ("Big-Knob-Filmstrip@2x.png"));
+    ASSERT_EQ (whole.getWidth(), 444);
+
+    const auto strips = EmbeddedResources::sharedFilmStrips();
+    Editor::FilmStripLookAndFeel lookAndFeel;
+    lookAndFeel.setFilmStrip (strips->bigKnob.image, strips->bigKnob.doubleResolution);
+    ASSERT_TRUE (lookAndFeel.getFilmStrip().hasDoubleResolution());
+    Knob slider;
+
+    for (const auto scale : { 1.25f, 1.75f, 2.0f, 3.0f })
+    {
+        for (const auto frame : { 0, 1, 64, 127, 128 })
+        {
+            ScaledCanvas expected (112, 112, scale);
+            expected.g.drawImage (whole, 0, 0, 112, 112, 0, frame * 444, 444, 444);
+
+            const auto canvas = drawKnob (lookAndFeel, slider, 112, 112, (float) frame / 128.0f, scale);
+            EXPECT_TRUE (samePixels (canvas, expected.image)) << "frame " << frame << " at " << scale;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace TestHelpers;
 
 namespace
@@ -390,5 +392,99 @@ TEST (ProcessorState, OpensAtStandardZoomFromADamagedZoom)
         restored.setStateInformation (blob.getData(), (int) blob.getSize());
         EXPECT_EQ (restored.editorView.zoom.get(), 100) << zoom;
         EXPECT_EQ (allValues (restored), allValues (original)) << zoom;
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** What a format wrapper hears from the processor: each parameter's last reported value, by
+        index, and how many reports and gestures came. */
+    struct WrapperListener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            reported[index] = value;
+            ++reports;
+        }
+
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        void forget()
+        {
+            reported.clear();
+            reports = gestures = 0;
+        }
+
+        std::map<int, float> reported;
+        int reports = 0, gestures = 0;
+    };
+
+    /** A processor as the given format's wrapper makes it. */
+    std::unique_ptr<PT2399EffectDSMProcessor> processorFor (juce::AudioProcessor::WrapperType type)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        auto processor = std::make_unique<PT2399EffectDSMProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        return processor;
+    }
+}
+
+TEST (ProcessorLv2, ReportsEveryValueWhenPreparedAndAfterEveryStateRestore)
+{
+    juce::MemoryBlock state;
+    {
+        PT2399EffectDSMProcessor saved;
+        setParameter (saved, ParameterIDs::feedback, 0.7f);
+        saved.getStateInformation (state);
+    }
+
+    const auto normalisedValues = [] (PT2399EffectDSMProcessor& processor)
+    {
+        std::map<int, float> values;
+        for (auto* parameter : processor.getParameters())
+            values[parameter->getParameterIndex()] = parameter->getValue();
+        return values;
+    };
+
+    const auto numParameters = (int) parameterTable.size();
+    const auto lv2 = processorFor (juce::AudioProcessor::wrapperType_LV2);
+    WrapperListener listener;
+    lv2->addListener (&listener);
+
+    // The wrapper prepares the processor when the host instantiates it.
+    const auto before = allValues (*lv2);
+    lv2->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (listener.reports, numParameters);
+    EXPECT_EQ (listener.reported, normalisedValues (*lv2));
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ (allValues (*lv2)[i], before[i]) << parameterTable[i].id;
+
+    // Every value again after a restore, the eleven it leaves as they were too.
+    listener.forget();
+    lv2->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_GE (listener.reports, numParameters);
+    EXPECT_EQ (listener.reported, normalisedValues (*lv2));
+    EXPECT_FLOAT_EQ (getParameter (*lv2, ParameterIDs::feedback), 0.7f);
+    EXPECT_EQ (listener.gestures, 0);
+
+    // A state that is none changes nothing, and there is nothing to report.
+    listener.forget();
+    lv2->setStateInformation ("nothing", 7);
+    EXPECT_EQ (listener.reports, 0);
+    lv2->removeListener (&listener);
+
+    // The other formats read the values themselves: only a change is reported.
+    for (const auto type : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
+    {
+        const auto processor = processorFor (type);
+        WrapperListener other;
+        processor->addListener (&other);
+        processor->prepareToPlay (48000.0, 512);
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (other.reports, 1) << type;
+        EXPECT_EQ (other.reported.count (parameter (*processor, ParameterIDs::feedback).getParameterIndex()), 1u) << type;
+        processor->removeListener (&other);
     }
 }

@@ -1,4 +1,5 @@
 #include "editor/EmbeddedResources.h"
+#include "editor/PluginEditor.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -14,26 +15,42 @@ namespace
         const char* fileName;
         int width;
         int height;
+        int frames;   // 0: one PNG image of this size; otherwise that many PNG frames of this size
     };
 
     const ExpectedResource resourceTable[] {
-        { "BigKnobFilmstrip_png", "Big-Knob-Filmstrip.png", 222, 28638 },
-        { "SmallKnobFilmstrip_png", "Small-Knob-Filmstrip.png", 64, 8256 },
-        { "Slider01Filmstrip_png", "Slider-01-Filmstrip.png", 24, 11122 },
-        { "Slide_png", "Slide.png", 12, 153 },
-        { "Button01Filmstrip_png", "Button-01-Filmstrip.png", 64, 66 },
-        { "standardbook_otf", "standard-book.otf", 0, 0 },
+        { "BigKnobFilmstrip_png", "Big-Knob-Filmstrip.png", 222, 28638, 0 },
+        { "SmallKnobFilmstrip_png", "Small-Knob-Filmstrip.png", 64, 8256, 0 },
+        { "Slider01Filmstrip_png", "Slider-01-Filmstrip.png", 24, 11122, 0 },
+        { "Slide_png", "Slide.png", 12, 153, 0 },
+        { "Button01Filmstrip_png", "Button-01-Filmstrip.png", 64, 66, 0 },
+        { "standardbook_otf", "standard-book.otf", 0, 0, 0 },
 
-        // The strips again at twice the resolution: the same frames, twice as wide and high.
-        { "BigKnobFilmstrip2x_png", "Big-Knob-Filmstrip@2x.png", 444, 57276 },
-        { "SmallKnobFilmstrip2x_png", "Small-Knob-Filmstrip@2x.png", 128, 16512 },
-        { "Slider01Filmstrip2x_png", "Slider-01-Filmstrip@2x.png", 48, 22244 },
-        { "Slide2x_png", "Slide@2x.png", 24, 306 },
-        { "Button01Filmstrip2x_png", "Button-01-Filmstrip@2x.png", 128, 132 },
+        // The strips again at twice the resolution, cut into their frames: twice as wide and high.
+        { "BigKnobFilmstrip2x_frames", "Big-Knob-Filmstrip@2x.frames", 444, 444, 129 },
+        { "SmallKnobFilmstrip2x_frames", "Small-Knob-Filmstrip@2x.frames", 128, 128, 129 },
+        { "Slider01Filmstrip2x_frames", "Slider-01-Filmstrip@2x.frames", 48, 332, 67 },
+        { "Slide2x_frames", "Slide@2x.frames", 24, 306, 1 },
+        { "Button01Filmstrip2x_frames", "Button-01-Filmstrip@2x.frames", 128, 66, 2 },
 
         // The application's icon, for the standalone application's window.
-        { "Icon256_png", "Icon-256.png", 256, 256 },
+        { "Icon256_png", "Icon-256.png", 256, 256, 0 },
     };
+
+    /** Whether two images hold the same pixels, row for row. */
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+            return false;
+
+        const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            if (std::memcmp (first.getLinePointer (y), second.getLinePointer (y), (size_t) (a.getWidth() * first.pixelStride)) != 0)
+                return false;
+
+        return true;
+    }
 
     juce::MemoryBlock resourceBytes (const char* identifier)
     {
@@ -102,6 +119,14 @@ TEST (EmbeddedResources, ListsTheFilesInOrder)
         if (expected.width == 0)
             continue;
 
+        if (expected.frames > 0)
+        {
+            CompressedFrames frames (bytes.getData(), bytes.getSize());
+            EXPECT_EQ (frames.getNumFrames(), expected.frames) << expected.fileName;
+            EXPECT_EQ (frames.getFrameSize(), juce::Point<int> (expected.width, expected.height)) << expected.fileName;
+            continue;
+        }
+
         // 8-bit RGBA: bit depth and colour type of the PNG header.
         const auto* png = static_cast<const juce::uint8*> (bytes.getData());
         EXPECT_EQ (png[24], 8) << expected.fileName;
@@ -168,15 +193,69 @@ TEST (EmbeddedResources, EmbedsTheBookFaceWithCffOutlines)
         EXPECT_TRUE (typeface->getNominalGlyphForCodepoint (c).has_value()) << (int) c;
 }
 
-TEST (EmbeddedResources, PairsEveryStripWithItsDoubleResolutionStrip)
+TEST (EmbeddedResources, CutsTheStripsAtTwiceTheResolutionIntoExactlyTheirFrames)
 {
-    const auto strips = EmbeddedResources::loadFilmStrips();
+    const auto strips = EmbeddedResources::sharedFilmStrips();
 
-    for (const auto* strip : { &strips.bigKnob, &strips.smallKnob, &strips.sliderThumb, &strips.sliderTrack, &strips.button })
+    const struct
     {
-        ASSERT_NE (strip->doubleResolution, nullptr);
-        const auto larger = strip->doubleResolution();
-        EXPECT_EQ (larger.getWidth(), 2 * strip->image.getWidth());
-        EXPECT_EQ (larger.getHeight(), 2 * strip->image.getHeight());
+        const char* fileName;
+        const EmbeddedResources::FilmStripImages& strip;
+    } cases[] {
+        { "Big-Knob-Filmstrip@2x.png", strips->bigKnob },      { "Small-Knob-Filmstrip@2x.png", strips->smallKnob },
+        { "Slider-01-Filmstrip@2x.png", strips->sliderThumb }, { "Slide@2x.png", strips->sliderTrack },
+        { "Button-01-Filmstrip@2x.png", strips->button },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The whole strip as the generator wrote it, decoded and cut.
+        const auto whole = juce::ImageFileFormat::loadFrom (juce::File (KESTREL_TEST_RESOURCES).getChildFile (c.fileName));
+        ASSERT_TRUE (whole.isValid()) << c.fileName;
+        auto& frames = *c.strip.doubleResolution;
+        ASSERT_GT (frames.getNumFrames(), 0) << c.fileName;
+        EXPECT_EQ (whole.getWidth(), 2 * c.strip.image.getWidth()) << c.fileName;
+        EXPECT_EQ (whole.getHeight(), 2 * c.strip.image.getHeight()) << c.fileName;
+        EXPECT_EQ (frames.getNumFrames() * frames.getFrameSize().y, whole.getHeight()) << c.fileName;
+
+        for (int i = 0; i < frames.getNumFrames(); ++i)
+        {
+            const auto frame = frames.getFrame (i);
+            const auto height = frames.getFrameSize().y;
+            EXPECT_TRUE (samePixels (frame, whole.getClippedImage ({ 0, i * height, whole.getWidth(), height })))
+                << c.fileName << ", frame " << i;
+        }
     }
+}
+
+TEST (EmbeddedResources, DecodesTheStripsOnceForEveryEditorAndLetsThemGoWithTheLast)
+{
+    std::weak_ptr<const EmbeddedResources::FilmStrips> watched;
+
+    {
+        const auto first = EmbeddedResources::sharedFilmStrips();
+        const auto second = EmbeddedResources::sharedFilmStrips();
+        EXPECT_EQ (first, second);
+        watched = first;
+    }
+
+    EXPECT_TRUE (watched.expired());
+
+    // Editors of two instances draw from the same pixels, and hold them while any is open.
+    const auto knobStripOf = [] (PT2399EffectEditor& editor)
+    {
+        auto& knob = *editor.findChildWithID ("panel")->findChildWithID ("RPIN6");
+        return dynamic_cast<PT2399EffectEditor::FilmStripLookAndFeel&> (knob.getLookAndFeel()).getFilmStrip().getImage();
+    };
+
+    PT2399EffectDSMProcessor one, other;
+    auto firstEditor = std::make_unique<PT2399EffectEditor> (one);
+    auto secondEditor = std::make_unique<PT2399EffectEditor> (other);
+    EXPECT_EQ (knobStripOf (*firstEditor).getPixelData(), knobStripOf (*secondEditor).getPixelData());
+
+    watched = EmbeddedResources::sharedFilmStrips();
+    firstEditor.reset();
+    EXPECT_FALSE (watched.expired());
+    secondEditor.reset();
+    EXPECT_TRUE (watched.expired());
 }

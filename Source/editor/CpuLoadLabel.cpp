@@ -8,10 +8,15 @@ CpuLoadLabel::CpuLoadLabel (const LoadMeter& meterToShow) : meter (meterToShow)
     setColour (juce::Label::textColourId, EditorColours::unlit);
     setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     setJustificationType (juce::Justification::centredRight);
-    startTimer (1);
 }
 
-void CpuLoadLabel::showLoad()
+bool CpuLoadLabel::showLoad()
 {
-    setText ("CPU: " + juce::String ((int) std::round (meter.load())) + "%", juce::dontSendNotification);
+    const auto text = "CPU: " + juce::String ((int) std::round (meter.load())) + "%";
+
+    if (text == getText())
+        return false;
+
+    setText (text, juce::dontSendNotification);
+    return true;
 }

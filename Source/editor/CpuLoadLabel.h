@@ -1,21 +1,21 @@
 #pragma once
 
+#include "RestingTimer.h"
 #include "processor/LoadMeter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** "CPU: " and the processor's smoothed load to the nearest whole percent, kept current by its timer. */
-class CpuLoadLabel : public juce::Label,
-                     private juce::Timer
+/** "CPU: " and the processor's smoothed load to the nearest whole percent, kept current by its
+    timer, which rests while the text stays the same (RestingTimer). */
+class CpuLoadLabel : public juce::Label
 {
 public:
     explicit CpuLoadLabel (const LoadMeter& meter);
 
-    /** Shows the load as it is now. */
-    void showLoad();
+    /** Shows the load as it is now; returns whether that changed the text. */
+    bool showLoad();
 
 private:
-    void timerCallback() override { showLoad(); }
-
     const LoadMeter& meter;
+    RestingTimer timer { [this] { return showLoad(); } };
 };

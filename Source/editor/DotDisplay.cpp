@@ -8,7 +8,12 @@ namespace
     constexpr float dotSize = 8.0f;
     constexpr float pitch = 16.0f;
     constexpr float oddRowShift = 8.0f;
-    constexpr int intervalMs = 1;
+
+    // The newest column of the even rows is hidden, so a new level there shows one shift later.
+    bool isHidden (int row, int column)
+    {
+        return column == DotDisplay::numColumns - 1 && (row % 2) == 0;
+    }
 }
 
 DotDisplay::DotDisplay (Source sourceToUse) : source (std::move (sourceToUse))
@@ -16,7 +21,6 @@ DotDisplay::DotDisplay (Source sourceToUse) : source (std::move (sourceToUse))
     setComponentID ("dots");
     setInterceptsMouseClicks (false, false);
     rows.fill (OutputDisplay::rowFor (0.0f));
-    startTimer (intervalMs);
 }
 
 bool DotDisplay::showNewest()
@@ -29,10 +33,24 @@ bool DotDisplay::showNewest()
     while (source (value))
         continue;
 
+    const auto shownBefore = shownRows();
     std::move (rows.begin() + 1, rows.end(), rows.begin());
     rows.back() = OutputDisplay::rowFor (value);
+
+    if (shownRows() == shownBefore)
+        return false;
+
     repaint();
     return true;
+}
+
+std::array<int, DotDisplay::numColumns> DotDisplay::shownRows() const noexcept
+{
+    auto shown = rows;
+    for (int column = 0; column < numColumns; ++column)
+        if (isHidden (rows[(size_t) column], column))
+            shown[(size_t) column] = -1;
+    return shown;
 }
 
 void DotDisplay::paint (juce::Graphics& g)
@@ -51,8 +69,7 @@ void DotDisplay::paint (juce::Graphics& g)
             const auto x = ox + pitch * (float) column - (oddRow ? oddRowShift : 0.0f);
             const auto y = oy + pitch * (float) row;
 
-            // The newest column of the even rows is hidden, so a new level there shows one shift later.
-            if (column == numColumns - 1 && ! oddRow)
+            if (isHidden (row, column))
                 g.setColour (EditorColours::panel);
             else
                 g.setColour (rows[(size_t) column] == row ? EditorColours::lit : EditorColours::unlit);

@@ -29,20 +29,37 @@ namespace EmbeddedResources
 
     namespace
     {
-        FilmStripImages loadFilmStrip (const void* data, int size, const void* doubleResolutionData, int doubleResolutionSize)
+        FilmStripImages loadFilmStrip (const void* data, int size, const void* doubleResolutionFrames, int doubleResolutionSize)
         {
-            return { loadImage (data, size), [=] { return loadImage (doubleResolutionData, doubleResolutionSize); } };
+            return { loadImage (data, size), std::make_shared<CompressedFrames> (doubleResolutionFrames, (size_t) doubleResolutionSize) };
+        }
+
+        FilmStrips loadFilmStrips()
+        {
+            using namespace BinaryData;
+
+            return {
+                loadFilmStrip (BigKnobFilmstrip_png, BigKnobFilmstrip_pngSize, BigKnobFilmstrip2x_frames, BigKnobFilmstrip2x_framesSize),
+                loadFilmStrip (SmallKnobFilmstrip_png, SmallKnobFilmstrip_pngSize, SmallKnobFilmstrip2x_frames,
+                               SmallKnobFilmstrip2x_framesSize),
+                loadFilmStrip (Slider01Filmstrip_png, Slider01Filmstrip_pngSize, Slider01Filmstrip2x_frames,
+                               Slider01Filmstrip2x_framesSize),
+                loadFilmStrip (Slide_png, Slide_pngSize, Slide2x_frames, Slide2x_framesSize),
+                loadFilmStrip (Button01Filmstrip_png, Button01Filmstrip_pngSize, Button01Filmstrip2x_frames, Button01Filmstrip2x_framesSize)
+            };
         }
     }
 
-    FilmStrips loadFilmStrips()
+    std::shared_ptr<const FilmStrips> sharedFilmStrips()
     {
-        using namespace BinaryData;
+        // Only a weak hold here, so that the images go with the last editor that uses them.
+        static std::weak_ptr<const FilmStrips> shared;
 
-        return { loadFilmStrip (BigKnobFilmstrip_png, BigKnobFilmstrip_pngSize, BigKnobFilmstrip2x_png, BigKnobFilmstrip2x_pngSize),
-                 loadFilmStrip (SmallKnobFilmstrip_png, SmallKnobFilmstrip_pngSize, SmallKnobFilmstrip2x_png, SmallKnobFilmstrip2x_pngSize),
-                 loadFilmStrip (Slider01Filmstrip_png, Slider01Filmstrip_pngSize, Slider01Filmstrip2x_png, Slider01Filmstrip2x_pngSize),
-                 loadFilmStrip (Slide_png, Slide_pngSize, Slide2x_png, Slide2x_pngSize),
-                 loadFilmStrip (Button01Filmstrip_png, Button01Filmstrip_pngSize, Button01Filmstrip2x_png, Button01Filmstrip2x_pngSize) };
+        if (auto strips = shared.lock())
+            return strips;
+
+        auto strips = std::make_shared<const FilmStrips> (loadFilmStrips());
+        shared = strips;
+        return strips;
     }
 }

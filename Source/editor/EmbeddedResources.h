@@ -4,6 +4,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <memory>
+
 /** The images and the typeface compiled into the program. */
 namespace EmbeddedResources
 {
@@ -15,11 +17,11 @@ namespace EmbeddedResources
     /** Decodes an embedded image; a null image when there is no data or it does not decode. */
     juce::Image loadImage (const void* data, int sizeInBytes);
 
-    /** A decoded film strip, and the decoder of the same strip drawn at twice the resolution. */
+    /** A decoded film strip, and the same frames at twice the resolution, kept compressed. */
     struct FilmStripImages
     {
         juce::Image image;
-        FilmStrip::Loader doubleResolution;
+        FilmStrip::DoubleResolution doubleResolution;
     };
 
     /** The film strips, in the order of the resource set. */
@@ -28,5 +30,8 @@ namespace EmbeddedResources
         FilmStripImages bigKnob, smallKnob, sliderThumb, sliderTrack, button;
     };
 
-    FilmStrips loadFilmStrips();
+    /** The film strips, decoded once for the whole process: every editor of every instance that
+        holds them draws from the same images, which go when the last holder lets them go. For the
+        message thread only. */
+    std::shared_ptr<const FilmStrips> sharedFilmStrips();
 }

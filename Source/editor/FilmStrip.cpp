@@ -14,9 +14,12 @@ FilmStrip FilmStrip::ofSquareFrames (const juce::Image& image)
     return { image, frames };
 }
 
-void FilmStrip::setDoubleResolution (Loader load)
+void FilmStrip::setDoubleResolution (DoubleResolution frames)
 {
-    doubleResolution = load != nullptr ? std::make_shared<DoubleResolution> (DoubleResolution { std::move (load), {} }) : nullptr;
+    const auto fits = frames != nullptr && isUsable() && frames->getNumFrames() == numFrames
+        && frames->getFrameSize() == juce::Point<int> (2 * getFrameWidth(), 2 * frameHeight);
+
+    doubleResolution = fits ? std::move (frames) : nullptr;
 }
 
 int FilmStrip::frameFor (float proportion) const noexcept
@@ -25,28 +28,22 @@ int FilmStrip::frameFor (float proportion) const noexcept
     return index < 0 ? 0 : (index > numFrames - 1 ? numFrames - 1 : index);
 }
 
-const juce::Image& FilmStrip::imageFor (float scale) const
-{
-    if (scale <= 1.0f || doubleResolution == nullptr)
-        return image;
-
-    auto& larger = doubleResolution->image;
-
-    if (! larger.has_value())
-    {
-        const auto loaded = doubleResolution->load();
-        const auto fits = loaded.getWidth() == 2 * image.getWidth() && loaded.getHeight() == 2 * image.getHeight();
-        larger = fits ? loaded : juce::Image();
-    }
-
-    return larger->isValid() ? *larger : image;
-}
-
 void FilmStrip::drawFrame (juce::Graphics& g, int frame, juce::Rectangle<int> destination) const
 {
-    const auto& source = imageFor (g.getInternalContext().getPhysicalPixelScaleFactor());
-    const auto density = source.getWidth() / image.getWidth();
+    const auto draw = [&] (const juce::Image& source, juce::Rectangle<int> area)
+    {
+        g.drawImage (source, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(), area.getX(),
+                     area.getY(), area.getWidth(), area.getHeight());
+    };
 
-    g.drawImage (source, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(), 0,
-                 frame * frameHeight * density, source.getWidth(), frameHeight * density);
+    if (doubleResolution != nullptr && g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f)
+    {
+        if (const auto larger = doubleResolution->getFrame (frame); larger.isValid())
+        {
+            draw (larger, larger.getBounds());
+            return;
+        }
+    }
+
+    draw (image, { 0, frame * frameHeight, image.getWidth(), frameHeight });
 }

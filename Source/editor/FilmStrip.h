@@ -1,10 +1,10 @@
 #pragma once
 
+#include "CompressedFrames.h"
+
 #include <juce_graphics/juce_graphics.h>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 /** An image of control positions: frames as wide as the image, stacked top to bottom, frame 0 on
     top. A strip without an image, or too small to hold its frames, is unusable, and the
@@ -12,14 +12,14 @@
 
     A strip may also have the same frames drawn at twice the resolution, for screens that show the
     editor larger than its own pixels (zoom, host or desktop scale): frames drawn at a scale above
-    1 come from it, so that they are shrunk rather than blown up. It is decoded the first time it
-    is needed, so an editor that is never shown larger never holds it, and it is used only when it
-    is exactly twice as wide and high as the strip. */
+    1 come from them, so that they are shrunk rather than blown up. Those are kept compressed and
+    decoded one by one as they are drawn (CompressedFrames), and are used only when there is one
+    for every frame of the strip, exactly twice as wide and high. */
 class FilmStrip
 {
 public:
-    /** Decodes the strip at twice the resolution. */
-    using Loader = std::function<juce::Image()>;
+    /** The frames at twice the resolution, shared by every strip that draws from them. */
+    using DoubleResolution = std::shared_ptr<CompressedFrames>;
 
     FilmStrip() = default;
 
@@ -29,7 +29,8 @@ public:
     /** A strip of square frames, as tall as the image is wide. */
     static FilmStrip ofSquareFrames (const juce::Image& image);
 
-    void setDoubleResolution (Loader);
+    void setDoubleResolution (DoubleResolution);
+    bool hasDoubleResolution() const noexcept { return doubleResolution != nullptr; }
 
     bool isUsable() const noexcept { return image.isValid() && numFrames > 0 && frameHeight > 0; }
 
@@ -42,23 +43,13 @@ public:
         spread positions, halves rounded away from zero. */
     int frameFor (float proportion) const noexcept;
 
-    /** The image that frames come from at this many screen pixels per pixel of the panel. */
-    const juce::Image& imageFor (float scale) const;
-
-    /** Draws a frame, scaled to fill the destination, from the image for the context's scale. */
+    /** Draws a frame, scaled to fill the destination; at a scale above 1 the frame drawn at twice
+        the resolution, where there is one and it decodes. */
     void drawFrame (juce::Graphics&, int frame, juce::Rectangle<int> destination) const;
 
 private:
-    struct DoubleResolution
-    {
-        Loader load;
-        std::optional<juce::Image> image;   // once loaded: null when it did not fit
-    };
-
     juce::Image image;
     int numFrames = 0;
     int frameHeight = 0;
-
-    // Shared by copies, which then decode it once between them.
-    std::shared_ptr<DoubleResolution> doubleResolution;
+    DoubleResolution doubleResolution;
 };

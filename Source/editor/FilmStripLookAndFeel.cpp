@@ -3,7 +3,7 @@
 #include "EditorColours.h"
 #include "processor/Parameters.h"
 
-void FilmStripLookAndFeel::setFilmStrip (const juce::Image& strip, FilmStrip::Loader doubleResolution)
+void FilmStripLookAndFeel::setFilmStrip (const juce::Image& strip, FilmStrip::DoubleResolution doubleResolution)
 {
     filmStrip = FilmStrip::ofSquareFrames (strip);
     filmStrip.setDoubleResolution (std::move (doubleResolution));

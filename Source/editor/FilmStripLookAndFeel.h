@@ -9,8 +9,8 @@
 class FilmStripLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    /** The strip, and optionally its decoder at twice the resolution (FilmStrip). */
-    void setFilmStrip (const juce::Image& strip, FilmStrip::Loader doubleResolution = {});
+    /** The strip, and optionally its frames at twice the resolution (FilmStrip). */
+    void setFilmStrip (const juce::Image& strip, FilmStrip::DoubleResolution doubleResolution = {});
     const FilmStrip& getFilmStrip() const noexcept { return filmStrip; }
 
     void setDrawsRangeArc (bool shouldDraw) noexcept { drawRangeArc = shouldDraw; }

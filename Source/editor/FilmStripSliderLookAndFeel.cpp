@@ -1,7 +1,8 @@
 #include "FilmStripSliderLookAndFeel.h"
 
 void FilmStripSliderLookAndFeel::setFilmStrip (const juce::Image& strip, const juce::Image& trackImage,
-                                               FilmStrip::Loader stripAtDoubleResolution, FilmStrip::Loader trackAtDoubleResolution)
+                                               FilmStrip::DoubleResolution stripAtDoubleResolution,
+                                               FilmStrip::DoubleResolution trackAtDoubleResolution)
 {
     filmStrip = FilmStrip (strip, thumbFrames);
     filmStrip.setDoubleResolution (std::move (stripAtDoubleResolution));

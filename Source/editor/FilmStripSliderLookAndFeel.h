@@ -10,9 +10,9 @@ class FilmStripSliderLookAndFeel : public juce::LookAndFeel_V4
 public:
     static constexpr int thumbFrames = 67;
 
-    /** The thumb strip and the track, and optionally their decoders at twice the resolution (FilmStrip). */
-    void setFilmStrip (const juce::Image& strip, const juce::Image& track, FilmStrip::Loader stripAtDoubleResolution = {},
-                       FilmStrip::Loader trackAtDoubleResolution = {});
+    /** The thumb strip and the track, and optionally their frames at twice the resolution (FilmStrip). */
+    void setFilmStrip (const juce::Image& strip, const juce::Image& track, FilmStrip::DoubleResolution stripAtDoubleResolution = {},
+                       FilmStrip::DoubleResolution trackAtDoubleResolution = {});
     const FilmStrip& getFilmStrip() const noexcept { return filmStrip; }
     /** The track, a strip of one frame. */
     const FilmStrip& getTrack() const noexcept { return track; }

@@ -1,6 +1,6 @@
 #include "FilmStripToggleButtonLookAndFeel.h"
 
-void FilmStripToggleButtonLookAndFeel::setFilmStrip (const juce::Image& strip, FilmStrip::Loader doubleResolution)
+void FilmStripToggleButtonLookAndFeel::setFilmStrip (const juce::Image& strip, FilmStrip::DoubleResolution doubleResolution)
 {
     filmStrip = FilmStrip (strip, 2);
     filmStrip.setDoubleResolution (std::move (doubleResolution));

@@ -40,6 +40,7 @@ namespace
 PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     : AudioProcessorEditor (p),
       audioProcessor (p),
+      filmStrips (EmbeddedResources::sharedFilmStrips()),
       uiFontLookAndFeel (EmbeddedResources::loadTypeface()),
       presets (p, p.parameters, tooltip, uiFontLookAndFeel.fontOfHeight (19.0f)),
       cpuLabel (p.cpuLoad),
@@ -57,15 +58,12 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     content.addAndMakeVisible (band);
     content.addChildComponent (tooltip);
 
-    {
-        const auto strips = EmbeddedResources::loadFilmStrips();
-        bigKnobLookAndFeel.setFilmStrip (strips.bigKnob.image, strips.bigKnob.doubleResolution);
-        smallKnobLookAndFeel.setFilmStrip (strips.smallKnob.image, strips.smallKnob.doubleResolution);
-        smallKnobLookAndFeel.setDrawsRangeArc (true);
-        sliderLookAndFeel.setFilmStrip (strips.sliderThumb.image, strips.sliderTrack.image, strips.sliderThumb.doubleResolution,
-                                        strips.sliderTrack.doubleResolution);
-        toggleLookAndFeel.setFilmStrip (strips.button.image, strips.button.doubleResolution);
-    }
+    bigKnobLookAndFeel.setFilmStrip (filmStrips->bigKnob.image, filmStrips->bigKnob.doubleResolution);
+    smallKnobLookAndFeel.setFilmStrip (filmStrips->smallKnob.image, filmStrips->smallKnob.doubleResolution);
+    smallKnobLookAndFeel.setDrawsRangeArc (true);
+    sliderLookAndFeel.setFilmStrip (filmStrips->sliderThumb.image, filmStrips->sliderTrack.image, filmStrips->sliderThumb.doubleResolution,
+                                    filmStrips->sliderTrack.doubleResolution);
+    toggleLookAndFeel.setFilmStrip (filmStrips->button.image, filmStrips->button.doubleResolution);
 
     addParameterControls();
 

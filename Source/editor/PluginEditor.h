@@ -5,6 +5,7 @@
 #include "CustomTooltipComponent.h"
 #include "DotDisplay.h"
 #include "EditorPreferences.h"
+#include "EmbeddedResources.h"
 #include "FilmStripLookAndFeel.h"
 #include "FilmStripSliderLookAndFeel.h"
 #include "FilmStripToggleButtonLookAndFeel.h"
@@ -70,6 +71,10 @@ private:
 
     PT2399EffectDSMProcessor& audioProcessor;
     EditorPreferences preferences;
+
+    // The process's one copy of the film strips, which the look-and-feels draw from; held for as long
+    // as the editor lives, so that editors opened meanwhile share it.
+    std::shared_ptr<const EmbeddedResources::FilmStrips> filmStrips;
 
     // Look-and-feels and the tooltip first, so that they outlive the controls that use them.
     UIFontLookAndFeel uiFontLookAndFeel;

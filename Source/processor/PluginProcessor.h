@@ -102,6 +102,9 @@ private:
     float delayRpin6 (float knob, int sync) const noexcept;
     void useOversampling (int oversampleIndex);
 
+    /** Has JUCE's LV2 wrapper send the host every parameter's value, changing none. */
+    void reportValuesToLv2Host();
+
     // The stages of a piece of a block, in order.
     void processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length);
     void applyInputGain (float* const* wet, float* const* dry, int numChannels, int length);

@@ -8,8 +8,9 @@
 -- FORMAT is VST3 or LV2. PLAN holds one line a setting, as the host's controls take them:
 -- "static LABEL=VALUE", "ramp LABEL=VALUE", "synced LABEL=VALUE", "wet-ramp START END FROM TO"
 -- (samples, values), "tempo BPM AT" (AT in samples; the first at 0) and "clicks SAMPLES".
--- Prints the parameters the plug-in shows ("PARAMETER LABEL"), the test signal's files ("SIGNAL")
--- and the clicks' ("CLICKS").
+-- Prints the parameters the plug-in shows ("PARAMETER LABEL"), what its controls read on each track
+-- before anything touches them ("FRESH TRACK LABEL VALUE"), the test signal's files ("SIGNAL") and
+-- the clicks' ("CLICKS").
 
 local format, dir, name, seconds, plan = arg[1], arg[2], arg[3], tonumber (arg[4]), arg[5]
 
@@ -94,6 +95,14 @@ local function add_kestrel (track_name, track_settings, track_region)
 	track:add_processor_by_index (plugin, 0, nil, true)
 
 	local controls = controls_of (plugin)
+
+	-- What the controls read before anything touches them, once the plug-in has run: an LV2
+	-- plug-in tells its values with the next block it processes.
+	common.let_plugins_run ()
+	for label, control in pairs (controls) do
+		emit ("FRESH", track_name, label, string.format ("%.9g", control:get_value ()))
+	end
+
 	for _, setting in ipairs (track_settings) do
 		local label, value = string.match (setting, "^(.-)=(.*)$")
 		assert (controls[label], "KESTREL shows no parameter named " .. label)
@@ -118,7 +127,7 @@ events:add (Temporal.timepos_t (ramp.stop), ramp.to, false, true)
 wet:set_automation_state (ARDOUR.AutoState.Play)
 
 -- An LV2 plug-in takes its settings as messages in its next processing cycle.
-ARDOUR.LuaAPI.usleep (500000)
+common.let_plugins_run ()
 assert (AudioEngine:running (), "the audio engine stopped while the session was made")
 Session:save_state ("", false, false, false, false, false)
 close_session ()

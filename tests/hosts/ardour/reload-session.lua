@@ -20,6 +20,8 @@ local emit = common.emit
 
 common.start_engine ()
 assert (load_session (dir, name), "cannot load the session")
+-- Nothing is touched before the controls are read.
+common.let_plugins_run ()
 
 for _, bounce in ipairs (bounces) do
 	local track_name, samples = bounce.track, bounce.samples

@@ -1,5 +1,5 @@
--- What the host test's Ardour scripts share: their way of printing findings, and starting the
--- audio engine the way the test's JACK server needs.
+-- What the host test's Ardour scripts share: their way of printing findings, starting the audio
+-- engine the way the test's JACK server needs, and waiting for the plug-ins to run.
 --
 --   local common = dofile (FOLDER .. "session-common.lua")
 
@@ -19,6 +19,12 @@ function common.start_engine ()
 	-- needs connections, so it stays idle.
 	ARDOUR.config ():set_output_auto_connect (0)
 	ARDOUR.config ():set_input_auto_connect (0)
+end
+
+-- Gives the plug-ins time for a few processing cycles, in which an LV2 plug-in and the host
+-- exchange the messages that carry parameter values.
+function common.let_plugins_run ()
+	ARDOUR.LuaAPI.usleep (500000)
 end
 
 return common
