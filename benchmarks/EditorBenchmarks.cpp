@@ -22,8 +22,23 @@ namespace
     std::unique_ptr<PT2399EffectEditor> openEditor (PT2399EffectDSMProcessor& processor, int zoomPercent)
     {
         // Whatever zoom this machine's user last chose.
-        processor.editorZoom.set (zoomPercent);
+        processor.editorView.zoom.set (zoomPercent);
         return std::make_unique<PT2399EffectEditor> (processor);
+    }
+
+    /** The slider of a parameter, at any depth of the editor. */
+    juce::Slider* findSlider (juce::Component& parent, const juce::String& parameterID)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* slider = dynamic_cast<juce::Slider*> (child); slider != nullptr && child->getComponentID() == parameterID)
+                return slider;
+
+            if (auto* found = findSlider (*child, parameterID))
+                return found;
+        }
+
+        return nullptr;
     }
 
     void firstPaint (benchmark::State& state)
@@ -56,7 +71,7 @@ namespace
         for (auto _ : state)
         {
             const auto editor = openEditor (processor, zoomPercent);
-            auto& knob = dynamic_cast<juce::Slider&> (*editor->findChildWithID ("panel")->findChildWithID (ParameterIDs::rpin6));
+            auto& knob = *findSlider (*editor, ParameterIDs::rpin6);
             const auto area = editor->getLocalArea (&knob, knob.getLocalBounds());
             auto dragTime = 0.0;
 

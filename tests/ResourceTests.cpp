@@ -1,5 +1,5 @@
+#include "EditorTestFixture.h"
 #include "editor/EmbeddedResources.h"
-#include "editor/PluginEditor.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -244,7 +244,7 @@ TEST (EmbeddedResources, DecodesTheStripsOnceForEveryEditorAndLetsThemGoWithTheL
     // Editors of two instances draw from the same pixels, and hold them while any is open.
     const auto knobStripOf = [] (PT2399EffectEditor& editor)
     {
-        auto& knob = *editor.findChildWithID ("panel")->findChildWithID ("RPIN6");
+        auto& knob = *EditorTest::find (editor, "RPIN6");
         return dynamic_cast<PT2399EffectEditor::FilmStripLookAndFeel&> (knob.getLookAndFeel()).getFilmStrip().getImage();
     };
 
