@@ -6,14 +6,15 @@ kestrel_link_shared_code(kestrel-assets)
 # The strips drawn at twice the resolution are compiled in cut into their frames, one PNG a frame
 # back to back, so that the editor decodes only the frames it draws. The frame counts are those the
 # look-and-feels find in the strips: 129 knob positions, 67 slider positions, one track, and the
-# button off and on.
+# buttons off and on.
 find_package(PNG REQUIRED)
 add_executable(kestrel-split-frames tools/FrameSplitter.cpp)
 target_link_libraries(kestrel-split-frames PRIVATE PNG::PNG)
 
 set(_kestrel_frames_dir "${CMAKE_BINARY_DIR}/frames")
 set(_kestrel_frame_files)
-foreach(strip_and_frames Big-Knob-Filmstrip:129 Small-Knob-Filmstrip:129 Slider-01-Filmstrip:67 Slide:1 Button-01-Filmstrip:2)
+foreach(strip_and_frames Big-Knob-Filmstrip:129 Small-Knob-Filmstrip:129 Slider-01-Filmstrip:67 Slide:1 Button-01-Filmstrip:2
+                         Button-Tap-Filmstrip:2)
     string(REPLACE ":" ";" strip_and_frames "${strip_and_frames}")
     list(GET strip_and_frames 0 strip)
     list(GET strip_and_frames 1 frames)
@@ -28,8 +29,8 @@ foreach(strip_and_frames Big-Knob-Filmstrip:129 Small-Knob-Filmstrip:129 Slider-
 endforeach()
 
 # The images and the typeface, compiled in; the order here is the order of BinaryData's lists. The
-# frames at twice the resolution come after the first six, so those stay where they were, and the
-# application's icon, which the standalone application's window shows, comes last.
+# frames at twice the resolution come after the first six, so those stay where they were, then the
+# application's icon, which the standalone application's window shows, and the tap button.
 juce_add_binary_data(kestrel_resources
     NAMESPACE BinaryData
     HEADER_NAME BinaryData.h
@@ -41,7 +42,8 @@ juce_add_binary_data(kestrel_resources
         ${PROJECT_SOURCE_DIR}/Resources/Button-01-Filmstrip.png
         ${PROJECT_SOURCE_DIR}/Resources/standard-book.otf
         ${_kestrel_frame_files}
-        ${PROJECT_SOURCE_DIR}/Resources/icon/Icon-256.png)
+        ${PROJECT_SOURCE_DIR}/Resources/icon/Icon-256.png
+        ${PROJECT_SOURCE_DIR}/Resources/Button-Tap-Filmstrip.png)
 
 set_target_properties(kestrel_resources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
 target_link_libraries(KESTREL PUBLIC kestrel_resources)

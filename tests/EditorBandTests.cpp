@@ -1,5 +1,6 @@
 #include "EditorTestFixture.h"
 #include "editor/EditorColours.h"
+#include "editor/EmbeddedResources.h"
 #include "processor/ZoomSteps.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -243,6 +244,10 @@ TEST_F (EditorTest, TapsTheDelayOnFreeAndTheTempoOnANoteValue)
 {
     auto& band = part<ControlBand> ("band");
     HostRecorder host;
+
+    // The switch is drawn from a strip of its own, in the boost switch's style.
+    const auto& strip = dynamic_cast<FilmStripToggleButtonLookAndFeel&> (part<TapButton> ("tap").getLookAndFeel()).getFilmStrip();
+    EXPECT_EQ (strip.getImage().getPixelData(), EmbeddedResources::sharedFilmStrips()->tapButton.image.getPixelData());
     processor.addListener (&host);
 
     // On "Free" a tapped beat of 400 ms becomes the delay, as a host records a turned knob.

@@ -32,9 +32,13 @@ namespace
         { "Slider01Filmstrip2x_frames", "Slider-01-Filmstrip@2x.frames", 48, 332, 67 },
         { "Slide2x_frames", "Slide@2x.frames", 24, 306, 1 },
         { "Button01Filmstrip2x_frames", "Button-01-Filmstrip@2x.frames", 128, 66, 2 },
+        { "ButtonTapFilmstrip2x_frames", "Button-Tap-Filmstrip@2x.frames", 128, 66, 2 },
 
         // The application's icon, for the standalone application's window.
         { "Icon256_png", "Icon-256.png", 256, 256, 0 },
+
+        // The tap tempo switch, drawn as the boost switch is.
+        { "ButtonTapFilmstrip_png", "Button-Tap-Filmstrip.png", 64, 66, 0 },
     };
 
     /** Whether two images hold the same pixels, row for row. */
@@ -204,7 +208,7 @@ TEST (EmbeddedResources, CutsTheStripsAtTwiceTheResolutionIntoExactlyTheirFrames
     } cases[] {
         { "Big-Knob-Filmstrip@2x.png", strips->bigKnob },      { "Small-Knob-Filmstrip@2x.png", strips->smallKnob },
         { "Slider-01-Filmstrip@2x.png", strips->sliderThumb }, { "Slide@2x.png", strips->sliderTrack },
-        { "Button-01-Filmstrip@2x.png", strips->button },
+        { "Button-01-Filmstrip@2x.png", strips->button },      { "Button-Tap-Filmstrip@2x.png", strips->tapButton },
     };
 
     for (const auto& c : cases)

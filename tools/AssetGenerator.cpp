@@ -178,7 +178,7 @@ namespace
     }
 
     //==============================================================================
-    void drawButton (juce::Graphics& g, Rectangle<float> frame, bool on, const juce::Typeface::Ptr& typeface)
+    void drawButton (juce::Graphics& g, Rectangle<float> frame, bool on, const juce::Typeface::Ptr& typeface, const juce::String& label)
     {
         const auto body = frame.reduced (2.0f);
 
@@ -211,7 +211,7 @@ namespace
 
         g.setColour (Colour (on ? 0xfff6f2ea : 0xff9a9a9a));
         g.setFont (juce::FontOptions (typeface).withHeight (12.0f));
-        g.drawText ("BOOST", body.withTrimmedLeft (18.0f).withTrimmedRight (3.0f), juce::Justification::centred, false);
+        g.drawText (label, body.withTrimmedLeft (18.0f).withTrimmedRight (3.0f), juce::Justification::centred, false);
     }
 
     //==============================================================================
@@ -298,8 +298,10 @@ int main (int argc, char* argv[])
     { return [style] (juce::Graphics& g, Rectangle<float> frame, float p) { drawKnob (g, frame, style, p); }; };
 
     const auto trackDrawer = [] (juce::Graphics& g, Rectangle<float> frame, float) { drawSliderTrack (g, frame); };
-    const auto buttonDrawer = [&typeface] (juce::Graphics& g, Rectangle<float> frame, float p)
-    { drawButton (g, frame, p > 0.5f, typeface); };
+    const auto buttonDrawer = [&typeface] (const char* label) -> FrameDrawer {
+        return [&typeface, label] (juce::Graphics& g, Rectangle<float> frame, float p)
+        { drawButton (g, frame, p > 0.5f, typeface, label); };
+    };
 
     const struct
     {
@@ -307,11 +309,9 @@ int main (int argc, char* argv[])
         int width, frameHeight, numFrames;
         FrameDrawer draw;
     } outputs[] {
-        { "Big-Knob-Filmstrip", 222, 222, 129, knobDrawer (bigKnob) },
-        { "Small-Knob-Filmstrip", 64, 64, 129, knobDrawer (smallKnob) },
-        { "Slider-01-Filmstrip", 24, 166, 67, drawSliderThumb },
-        { "Slide", 12, 153, 1, trackDrawer },
-        { "Button-01-Filmstrip", 64, 33, 2, buttonDrawer },
+        { "Big-Knob-Filmstrip", 222, 222, 129, knobDrawer (bigKnob) }, { "Small-Knob-Filmstrip", 64, 64, 129, knobDrawer (smallKnob) },
+        { "Slider-01-Filmstrip", 24, 166, 67, drawSliderThumb },       { "Slide", 12, 153, 1, trackDrawer },
+        { "Button-01-Filmstrip", 64, 33, 2, buttonDrawer ("BOOST") },  { "Button-Tap-Filmstrip", 64, 33, 2, buttonDrawer ("TAP") },
     };
 
     // Each image at the panel's own size, and at twice that for screens that show the editor larger.

@@ -38,15 +38,17 @@ namespace EmbeddedResources
         {
             using namespace BinaryData;
 
-            return {
-                loadFilmStrip (BigKnobFilmstrip_png, BigKnobFilmstrip_pngSize, BigKnobFilmstrip2x_frames, BigKnobFilmstrip2x_framesSize),
-                loadFilmStrip (SmallKnobFilmstrip_png, SmallKnobFilmstrip_pngSize, SmallKnobFilmstrip2x_frames,
-                               SmallKnobFilmstrip2x_framesSize),
-                loadFilmStrip (Slider01Filmstrip_png, Slider01Filmstrip_pngSize, Slider01Filmstrip2x_frames,
-                               Slider01Filmstrip2x_framesSize),
-                loadFilmStrip (Slide_png, Slide_pngSize, Slide2x_frames, Slide2x_framesSize),
-                loadFilmStrip (Button01Filmstrip_png, Button01Filmstrip_pngSize, Button01Filmstrip2x_frames, Button01Filmstrip2x_framesSize)
-            };
+            return { loadFilmStrip (BigKnobFilmstrip_png, BigKnobFilmstrip_pngSize, BigKnobFilmstrip2x_frames,
+                                    BigKnobFilmstrip2x_framesSize),
+                     loadFilmStrip (SmallKnobFilmstrip_png, SmallKnobFilmstrip_pngSize, SmallKnobFilmstrip2x_frames,
+                                    SmallKnobFilmstrip2x_framesSize),
+                     loadFilmStrip (Slider01Filmstrip_png, Slider01Filmstrip_pngSize, Slider01Filmstrip2x_frames,
+                                    Slider01Filmstrip2x_framesSize),
+                     loadFilmStrip (Slide_png, Slide_pngSize, Slide2x_frames, Slide2x_framesSize),
+                     loadFilmStrip (Button01Filmstrip_png, Button01Filmstrip_pngSize, Button01Filmstrip2x_frames,
+                                    Button01Filmstrip2x_framesSize),
+                     loadFilmStrip (ButtonTapFilmstrip_png, ButtonTapFilmstrip_pngSize, ButtonTapFilmstrip2x_frames,
+                                    ButtonTapFilmstrip2x_framesSize) };
         }
     }
 

@@ -27,7 +27,7 @@ namespace EmbeddedResources
     /** The film strips, in the order of the resource set. */
     struct FilmStrips
     {
-        FilmStripImages bigKnob, smallKnob, sliderThumb, sliderTrack, button;
+        FilmStripImages bigKnob, smallKnob, sliderThumb, sliderTrack, button, tapButton;
     };
 
     /** The film strips, decoded once for the whole process: every editor of every instance that

@@ -45,7 +45,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
       presets (p, p.parameters, tooltip, uiFontLookAndFeel.fontOfHeight (19.0f)),
       cpuLabel (p.cpuLoad),
       dotDisplay ([&p] (float& value) { return p.popScopeValue (value); }),
-      band (p, tooltip, uiFontLookAndFeel, toggleLookAndFeel)
+      band (p, tooltip, uiFontLookAndFeel, tapLookAndFeel)
 {
     setLookAndFeel (&uiFontLookAndFeel);
     tooltip.setFonts (uiFontLookAndFeel);
@@ -64,6 +64,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     sliderLookAndFeel.setFilmStrip (filmStrips->sliderThumb.image, filmStrips->sliderTrack.image, filmStrips->sliderThumb.doubleResolution,
                                     filmStrips->sliderTrack.doubleResolution);
     toggleLookAndFeel.setFilmStrip (filmStrips->button.image, filmStrips->button.doubleResolution);
+    tapLookAndFeel.setFilmStrip (filmStrips->tapButton.image, filmStrips->tapButton.doubleResolution);
 
     addParameterControls();
 

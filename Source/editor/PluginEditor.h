@@ -82,6 +82,7 @@ private:
     FilmStripLookAndFeel smallKnobLookAndFeel;
     FilmStripSliderLookAndFeel sliderLookAndFeel;
     FilmStripToggleButtonLookAndFeel toggleLookAndFeel;
+    FilmStripToggleButtonLookAndFeel tapLookAndFeel;
 
     // Holds the panel, the band and the tooltip over both; the zoom scales it.
     juce::Component content;
