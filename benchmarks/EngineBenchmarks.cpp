@@ -6,6 +6,7 @@
 #include "engine/PT2399TickChains.h"
 #include "engine/VectorPath.h"
 #include "processor/PluginProcessor.h"
+#include "processor/TempoSync.h"
 #include "TestHelpers.h"
 #include "reference/LiteralPT2399Channel.h"
 
@@ -26,12 +27,24 @@ namespace
         const char* name;
         int oversampleIndex;
         float rpin6;
+        const char* syncNote = nullptr;   // the delay on this note value, at the own tempo of 120 BPM
+
+        /** The DELAY_SYNC choice: "Free" unless a note value is given. */
+        int syncChoice() const { return syncNote != nullptr ? TempoSync::choices().indexOf (syncNote) : TempoSync::free; }
+
+        /** The pin-6 setting the engines run at. */
+        float engineRpin6() const
+        {
+            const auto* note = TempoSync::noteFor (syncChoice());
+            return note != nullptr ? TempoSync::rpin6For (*note, TempoSource::defaultBpm) : rpin6;
+        }
     };
 
     const Setting settings[] {
         { "defaults (16x, delay 10)", 4, 10.0f },
         { "worst (32x, delay 0.5)", 5, 0.5f },
         { "1x, delay 10", 0, 10.0f },
+        { "16x, synced to 1/8", 4, 10.0f, "1/8" },
     };
 
     const std::vector<float>& testInput()
@@ -57,7 +70,7 @@ namespace
     {
         PT2399DSMChannel engine (PT2399EffectDSMProcessor::oversamplingFactors[(size_t) setting.oversampleIndex]);
         engine.prepare (sampleRate);
-        engine.setParameters (0.0f, false, 10.0f, setting.rpin6, 0.0f, 100.0f, 100.0f);
+        engine.setParameters (0.0f, false, 10.0f, setting.engineRpin6(), 0.0f, 100.0f, 100.0f);
         return engine.getClockHz() / sampleRate;
     }
 
@@ -76,6 +89,7 @@ namespace
 
         TestHelpers::setParameter (processor, ParameterIDs::oversample, (float) setting.oversampleIndex);
         TestHelpers::setParameter (processor, ParameterIDs::rpin6, setting.rpin6);
+        TestHelpers::setParameter (processor, ParameterIDs::delaySync, (float) setting.syncChoice());
         processor.prepareToPlay (sampleRate, blockSize);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -118,7 +132,7 @@ namespace
                     auto& engine = engines[channel];
                     auto& samples = buffer[channel];
                     std::copy_n (input.data() + block * blockSize, blockSize, samples.begin());
-                    engine.setParameters (0.0f, false, 10.0f, setting.rpin6, 0.0f, 100.0f, 100.0f);
+                    engine.setParameters (0.0f, false, 10.0f, setting.engineRpin6(), 0.0f, 100.0f, 100.0f);
 
                     for (auto& x : samples)
                         x = engine.processSample (x);
