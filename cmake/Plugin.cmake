@@ -21,6 +21,7 @@ juce_add_plugin(KESTREL
     VST3_CATEGORIES Fx Delay)
 
 target_sources(KESTREL PRIVATE
+    Source/engine/ClockMotion.cpp
     Source/engine/DitherNoise.cpp
     Source/engine/VectorPath.cpp
     Source/engine/PT2399DSMChannel.cpp

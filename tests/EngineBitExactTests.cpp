@@ -30,6 +30,24 @@ namespace
     };
     // clang-format on
 
+    // The clock's motions, visited block by block in moving cases: deep, fast and slow modulations,
+    // spreads, glides under way while the delay changes, a glide with no modulation, and stillness.
+    struct MotionSettings
+    {
+        float rate, depth, spread, glide;
+    };
+
+    // clang-format off
+    const MotionSettings motions[] {
+        { 0.5f,  50.0f,  90.0f,  0.0f },
+        { 10.0f, 100.0f, 180.0f, 0.0f },
+        { 0.05f, 20.0f,  0.0f,   300.0f },
+        { 3.0f,  0.0f,   45.0f,  1000.0f },
+        { 7.5f,  100.0f, 90.0f,  40.0f },
+        { 2.0f,  0.0f,   90.0f,  0.0f },
+    };
+    // clang-format on
+
     bool sameBits (float a, float b)
     {
         return std::memcmp (&a, &b, sizeof (float)) == 0;
@@ -44,20 +62,25 @@ namespace
         pairDrifting        // processPair, the second channel's delay differs now and then
     };
 
+    /** The clock stands still (as it does without modulation or glide), or moves with this shape. */
+    constexpr int still = -1;
+
     struct Case
     {
         int factor;
         Drive drive;
         VectorPath::Kind path;   // both compiled copies of the vector code must give the model's bits
         int rate;
+        int motion = still;
     };
 
     std::string nameOf (const ::testing::TestParamInfo<Case>& test)
     {
         static const char* drives[] { "OneSampleAtATime", "Blocks", "PairInStep", "PairDrifting" };
         static const char* paths[] { "Baseline", "Avx2" };
+        const auto motion = test.param.motion == still ? std::string() : std::string ("Moving") + ClockMotion::shapeNames[(size_t) test.param.motion];
         return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor) + paths[test.param.path]
-            + std::to_string (test.param.rate) + "Hz";
+            + std::to_string (test.param.rate) + "Hz" + motion;
     }
 
     /** Every drive at every factor it is checked at, on each vector path, at 48 kHz; and at other
@@ -86,6 +109,12 @@ namespace
             for (const auto rate : { 16000, 22050, 44100, 96000 })
                 for (const auto& [factor, drive] : otherRateDrives)
                     cases.push_back ({ factor, drive, path, rate });
+
+            // The clock in motion, every shape, alone and in pairs in and out of step.
+            for (int shape = ClockMotion::sine; shape <= ClockMotion::tape; ++shape)
+                for (const auto& [factor, drive] : { std::pair { 4, Drive::oneSampleAtATime }, std::pair { 16, Drive::blocks },
+                                                     std::pair { 8, Drive::pairInStep }, std::pair { 8, Drive::pairDrifting } })
+                    cases.push_back ({ factor, drive, path, 48000, shape });
         }
         return cases;
     }
@@ -104,7 +133,7 @@ class EngineBitExactness : public ::testing::TestWithParam<Case>
 
 TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 {
-    const auto [factor, drive, path, sampleRate] = GetParam();
+    const auto [factor, drive, path, sampleRate, motion] = GetParam();
     const ForcedPath forced (path);
     if (! forced.available)
         GTEST_SKIP() << "this processor cannot run the vector path";
@@ -128,8 +157,8 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
     std::vector<std::unique_ptr<LiteralPT2399Channel>> references;
     for (int c = 0; c < numChannels; ++c)
     {
-        engines.push_back (std::make_unique<PT2399DSMChannel> (factor));
-        references.push_back (std::make_unique<LiteralPT2399Channel> (factor));
+        engines.push_back (std::make_unique<PT2399DSMChannel> (factor, c));
+        references.push_back (std::make_unique<LiteralPT2399Channel> (factor, c));
     }
 
     for (int pass = 0; pass < 2; ++pass)
@@ -153,6 +182,17 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
                 auto s = spread[(block / 17) % std::size (spread)];
                 if (drive == Drive::pairDrifting && c == 1 && block % 5 == 3)
                     s.rpin6 *= 1.5f;
+
+                if (motion != still)
+                {
+                    // Without spread a pair's clocks take the same course and run in step.
+                    auto m = motions[(block / 13) % std::size (motions)];
+                    if (drive == Drive::pairInStep)
+                        m.spread = 0.0f;
+
+                    engines[(size_t) c]->setClockMotion ({ m.rate, m.depth, motion, m.spread, m.glide });
+                    references[(size_t) c]->setClockMotion (m.rate, m.depth, motion, m.spread, m.glide);
+                }
 
                 engines[(size_t) c]->setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);
                 references[(size_t) c]->setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);

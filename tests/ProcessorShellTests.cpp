@@ -233,7 +233,11 @@ TEST (ProcessorState, KeepsTheValueOfAnEntryThatIsNoNumber)
                 expected[entry.id] = before[i];
 
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
-    EXPECT_EQ (allValues (processor), freshValuesWith (expected));
+
+    // To the float: a default restored and one a new parameter starts at can differ in the last bit.
+    const auto values = allValues (processor), wanted = freshValuesWith (expected);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_FLOAT_EQ (values[i], wanted[i]) << parameterTable[i].id;
 }
 
 TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
@@ -276,6 +280,14 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
         else
             EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), spec->defaultValue) << entry->toString();
     }
+
+    // So that state, loaded where those newer parameters had moved, brings their defaults back.
+    PT2399EffectDSMProcessor moved;
+    setNonDefaults (moved);
+    moved.setStateInformation (saved.getData(), (int) saved.getSize());
+    const auto values = allValues (moved), wanted = freshValuesWith (firstReleaseValues);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_FLOAT_EQ (values[i], wanted[i]) << parameterTable[i].id;
 }
 
 TEST (ProcessorState, IgnoresBlobsThatWouldTripTheXmlParser)

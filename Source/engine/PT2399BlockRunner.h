@@ -80,28 +80,40 @@ namespace TickLoop
         /** Runs numSamples samples of blocks[e] through engine e, in place. */
         static void run (const Engines& engines, const Blocks& blocks, int numSamples)
         {
-            if (VectorPath::active() == VectorPath::avx2)
-                runWide (engines, blocks, numSamples);
+            // A still clock runs the block at one clock; the phase of a modulation without depth still moves on.
+            const auto still = engines[0]->motion.isStill();
+            const auto wide = VectorPath::active() == VectorPath::avx2;
+
+            if (still)
+                wide ? runWide<false> (engines, blocks, numSamples) : runBaseline<false> (engines, blocks, numSamples);
             else
-                runBaseline (engines, blocks, numSamples);
+                wide ? runWide<true> (engines, blocks, numSamples) : runBaseline<true> (engines, blocks, numSamples);
+
+            if (still)
+                for (auto* engine : engines)
+                    engine->motion.skip (numSamples);
         }
 
     private:
         // The same code twice: the compiler builds each copy for its own instruction set.
-        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples) { runBlock (engines, blocks, numSamples); }
-        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples)
+        template <bool moving> static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples)
         {
-            runBlock (engines, blocks, numSamples);
+            runBlock<moving> (engines, blocks, numSamples);
+        }
+
+        template <bool moving> [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            runBlock<moving> (engines, blocks, numSamples);
         }
 
         /** Lane l holds engine l mod numEngines: a single engine fills every lane. */
         static constexpr size_t engineOf (int lane) noexcept { return (size_t) lane % numEngines; }
 
-        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples)
+        template <bool moving> [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples)
         {
             auto& lead = *engines[0];
-            const auto ratio = lead.clockHz / lead.sampleRate;
-            const TickWeights weights (ratio);
+            auto ratio = lead.clockHz / lead.sampleRate;
+            TickWeights weights (ratio);
             auto phase = lead.clockPhase;
 
             SampleFilters<Lanes> filters;
@@ -123,6 +135,20 @@ namespace TickLoop
 
                 const auto drive = filters.clipDrive();
                 const auto driven = softClip (filters.smooth (input) * drive) / drive;
+
+                if constexpr (moving)
+                {
+                    // Engines that run in step take the same course: the first one's clock serves all.
+                    const auto step = lead.motion.next();
+
+                    if (step.controlPoint)
+                        for (int lane = 0; lane < 4; ++lane)
+                            chains.demodCoefficient[lane] = engines[engineOf (lane)]->demodCoefficientFor (step.controlClockHz);
+
+                    lead.clockHz = step.clockHz;
+                    ratio = step.clockHz / lead.sampleRate;
+                    weights = TickWeights (ratio);
+                }
 
                 phase += ratio;
                 Lanes demodulated;
@@ -154,9 +180,14 @@ namespace TickLoop
                 engine.lastDriven = lastDriven[(int) e];
                 engine.clockPhase = phase;
 
-                // Engines that run in step draw the same dither, which the first engine works out.
+                // Engines that run in step draw the same dither and take the same clock, which the
+                // first engine works out.
                 if (e > 0)
+                {
                     engine.dither.follow (lead.dither);
+                    engine.motion.follow (lead.motion);
+                    engine.clockHz = lead.clockHz;
+                }
             }
 
             chains.writeBack (engines);
@@ -260,6 +291,7 @@ namespace TickLoop
                     engine.integrator1 = integrator1[(int) e];
                     engine.integrator2 = integrator2[(int) e];
                     engine.demodState = demod[(int) e];
+                    engine.demodCoefficient = demodCoefficient[(int) e];
                     engine.lastBit = decision[(int) e] >= 0.0f ? 1 : 0;
                 }
 

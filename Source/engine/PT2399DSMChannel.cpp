@@ -17,17 +17,19 @@ namespace
     }
 }
 
-PT2399DSMChannel::PT2399DSMChannel (int factor)
-    : PT2399DSMChannel (factor, std::vector<uint32_t> (wordsFor (PT2399Model::maxOversamplingFactor * PT2399Model::bitsPerFactor)))
+PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex)
+    : PT2399DSMChannel (factor, channelIndex,
+                        std::vector<uint32_t> (wordsFor (PT2399Model::maxOversamplingFactor * PT2399Model::bitsPerFactor)))
 {}
 
-PT2399DSMChannel::PT2399DSMChannel (int factor, std::vector<uint32_t> line) : oversamplingFactor (factor), delayMemory (std::move (line))
+PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex, std::vector<uint32_t> line)
+    : oversamplingFactor (factor), channel (channelIndex), delayMemory (std::move (line))
 {}
 
 void PT2399DSMChannel::rebuild (int newOversamplingFactor)
 {
     const auto rate = sampleRate;
-    *this = PT2399DSMChannel (newOversamplingFactor, std::move (delayMemory));
+    *this = PT2399DSMChannel (newOversamplingFactor, channel, std::move (delayMemory));
     prepare (rate);
 }
 
@@ -65,7 +67,8 @@ void PT2399DSMChannel::updateClock()
     using namespace PT2399Model;
 
     const auto t = delayMillisecondsFor (rpin6);
-    clockHz = clockHzFor (rpin6, oversamplingFactor);
+    motion.setTarget (clockHzFor (rpin6, oversamplingFactor));
+    clockHz = motion.currentClockHz();
 
     const auto u = (t - shortestDelayMs) / delayRangeMs;
     modulatorGain = modulatorGainAtShortest - u * modulatorGainFall;
@@ -77,15 +80,21 @@ void PT2399DSMChannel::updateClock()
 
 void PT2399DSMChannel::updateDemodCoefficient()
 {
-    if (clockHz > 0.0)
-    {
-        const float corner = demodCornerConstant / c6;
-        demodCoefficient = 1.0f - (float) std::exp ((double) corner * -6.283185307179586 / clockHz);
-    }
-    else
-    {
-        demodCoefficient = 1.0f;
-    }
+    demodCoefficient = demodCoefficientFor (clockHz);
+}
+
+float PT2399DSMChannel::demodCoefficientFor (double clock) const noexcept
+{
+    if (clock <= 0.0)
+        return 1.0f;
+
+    const float corner = demodCornerConstant / c6;
+    return 1.0f - (float) std::exp ((double) corner * -6.283185307179586 / clock);
+}
+
+void PT2399DSMChannel::setClockMotion (const ClockMotion::Settings& settings)
+{
+    motion.setSettings (settings, sampleRate);
 }
 
 void PT2399DSMChannel::updateFeedbackHpfCoefficient()
@@ -112,6 +121,8 @@ void PT2399DSMChannel::prepare (double newSampleRate)
     jassert (wordsFor (delayLengthBits) <= delayMemory.size());
     std::fill_n (delayMemory.begin(), wordsFor (delayLengthBits), 0u);
 
+    // The clock starts still, at the delay setting's, and the modulation from its start.
+    motion.reset (sampleRate, clockHzFor (rpin6, oversamplingFactor));
     updateClock();
     updateDemodCoefficient();
     updateFeedbackHpfCoefficient();
@@ -162,7 +173,8 @@ bool PT2399DSMChannel::runsInStepWith (const PT2399DSMChannel& other) const noex
     // Exactly the same clock, line position and dither, so the ticks of both fall together.
     const std::equal_to<double> same;
     return same (clockPhase, other.clockPhase) && same (clockHz, other.clockHz) && same (sampleRate, other.sampleRate)
-        && writePosition == other.writePosition && delayLengthBits == other.delayLengthBits && dither.isAtSamePlaceAs (other.dither);
+        && writePosition == other.writePosition && delayLengthBits == other.delayLengthBits && dither.isAtSamePlaceAs (other.dither)
+        && motion.runsInStepWith (other.motion);
 }
 
 float PT2399DSMChannel::processSample (float input)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClockMotion.h"
 #include "DitherNoise.h"
 #include "PT2399Model.h"
 #include "PT2399SampleFilters.h"
@@ -21,8 +22,11 @@ namespace TickLoop
     length is fixed, so longer delays are coarser. The oversampling factor multiplies both the clock
     and the line length, so it changes the noise but not the delay.
 
-    Call prepare() before the first sample, setParameters() once per block, then process the
-    block's samples. The engine allocates only when it is built: its line has room for the largest
+    The clock moves sample by sample (ClockMotion): it glides to a new delay time and follows a
+    modulation; without either it stands still, and a block runs at one clock as on the chip.
+
+    Call prepare() before the first sample, setClockMotion() and setParameters() once per block, in
+    that order, then process the block's samples. The engine allocates only when it is built: its line has room for the largest
     oversampling factor, so that a change of factor (rebuild()) allocates nothing.
 
     The modulator runs many clock ticks per sample, each waiting on the comparator decision of the
@@ -33,7 +37,8 @@ namespace TickLoop
 class PT2399DSMChannel
 {
 public:
-    explicit PT2399DSMChannel (int oversamplingFactor);
+    /** An engine for audio channel 0 (left) or 1 (right), which the modulation's spread tells apart. */
+    explicit PT2399DSMChannel (int oversamplingFactor, int channel = 0);
 
     /** Sizes and clears the delay line, designs the rate-dependent filters and clears all signal
         state. The parameters survive it. */
@@ -48,6 +53,9 @@ public:
         from them. The delay line, the clock phase and the filter states are left alone, so a new
         delay time replays the bits already stored at the new clock rate. */
     void setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6, float newFeedback, float newC3, float newC6);
+
+    /** The clock's glide and modulation for the block. */
+    void setClockMotion (const ClockMotion::Settings&);
 
     float processSample (float input);
 
@@ -94,18 +102,21 @@ private:
     template <size_t numEngines> friend struct TickLoop::BlockRunner;
 
     /** An engine that takes the given memory for its line. */
-    PT2399DSMChannel (int oversamplingFactor, std::vector<uint32_t> line);
+    PT2399DSMChannel (int oversamplingFactor, int channel, std::vector<uint32_t> line);
 
     bool runsInStepWith (const PT2399DSMChannel& other) const noexcept;
 
     void updateInputFilters();
     void updateClock();
     void updateDemodCoefficient();
+    /** The demodulator's coefficient at a clock: a one-pole at its corner, stepped at the clock. */
+    float demodCoefficientFor (double clock) const noexcept;
     void updateOutputFilter();
     void updateFeedbackHpfCoefficient();
     void designLowPass (TickLoop::Biquad<float>& filter, float cornerHz, float q);
 
     int32_t oversamplingFactor;
+    int channel;
     double sampleRate = 48000.0;
     float toneCutoffHz = PT2399Model::toneCornerHz;
     float demodCornerConstant = PT2399Model::demodCornerHzTimesNanofarads;
@@ -114,6 +125,7 @@ private:
     float feedbackHpfHz = 10.0f;
     float rpin6 = 10.0f;
     double clockHz = 2443872.0;
+    ClockMotion motion { channel };
     double clockPhase = 0.0;
     float integrator1 = 0.0f;
     float integrator2 = 0.0f;

@@ -179,6 +179,14 @@ const ParameterSpec* findParameterSpec (const juce::String& id)
     return nullptr;
 }
 
+juce::StringArray ParameterChoices::modulationShapes()
+{
+    juce::StringArray shapes;
+    for (const auto* name : ClockMotion::shapeNames)
+        shapes.add (name);
+    return shapes;
+}
+
 juce::StringArray ParameterChoices::oversampling()
 {
     juce::StringArray choices;
@@ -212,7 +220,7 @@ namespace
     Attributes textOf (const ParameterSpec& spec)
     {
         using namespace ParameterText;
-        const juce::String unit = spec.unit;
+        const auto unit = juce::String::fromUTF8 (spec.unit);
         const auto decimals = spec.decimals;
 
         switch (spec.text)

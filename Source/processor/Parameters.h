@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TempoSync.h"
+#include "engine/ClockMotion.h"
 #include "engine/PT2399Model.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,6 +27,11 @@ namespace ParameterIDs
     inline constexpr const char* boostActivated = "BOOST_ACTIVATED";
     inline constexpr const char* passthrough = "PASSTHROUGH";
     inline constexpr const char* delaySync = "DELAY_SYNC";
+    inline constexpr const char* modRate = "MOD_RATE";
+    inline constexpr const char* modDepth = "MOD_DEPTH";
+    inline constexpr const char* modShape = "MOD_SHAPE";
+    inline constexpr const char* modSpread = "MOD_SPREAD";
+    inline constexpr const char* glide = "GLIDE";
 
     /** The three levels in dB, which share their curve, texts and off position. */
     bool isLevel (const juce::String& id);
@@ -110,7 +116,7 @@ struct ParameterSpec
     ParameterCurve curve = ParameterCurve::skewed;
 
     ParameterTextStyle text = ParameterTextStyle::framework;
-    const char* unit = "";   // for ParameterTextStyle::unit
+    const char* unit = "";   // for ParameterTextStyle::unit, in UTF-8
     int decimals = 0;
 
     /** A choice's texts, in the order of their indices. */
@@ -124,6 +130,9 @@ namespace ParameterChoices
 {
     /** "1x" to "32x", in the order of the processor's table of factors. */
     juce::StringArray oversampling();
+
+    /** The modulation's shapes, in the order of the engine's. */
+    juce::StringArray modulationShapes();
 }
 
 /** KESTREL's parameters, in the order of the host's numbering. */
@@ -219,6 +228,52 @@ inline constexpr std::array parameterTable {
                     .kind = ParameterKind::choice,
                     .defaultValue = 0.0f,
                     .choices = TempoSync::choices,
+                    .versionHint = 2 },
+    ParameterSpec { .id = ParameterIDs::modRate,
+                    .name = "Mod Rate",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 0.5f,
+                    .minimum = ClockMotion::slowestRateHz,
+                    .maximum = ClockMotion::fastestRateHz,
+                    .interval = 0.01f,
+                    .skew = 0.3f,
+                    .text = ParameterTextStyle::unit,
+                    .unit = " Hz",
+                    .decimals = 2,
+                    .versionHint = 2 },
+    ParameterSpec { .id = ParameterIDs::modDepth,
+                    .name = "Mod Depth",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 0.0f,
+                    .maximum = ClockMotion::deepestCents,
+                    .interval = 1.0f,
+                    .text = ParameterTextStyle::unit,
+                    .unit = " cents",
+                    .versionHint = 2 },
+    ParameterSpec { .id = ParameterIDs::modShape,
+                    .name = "Mod Shape",
+                    .kind = ParameterKind::choice,
+                    .defaultValue = 0.0f,
+                    .choices = ParameterChoices::modulationShapes,
+                    .versionHint = 2 },
+    ParameterSpec { .id = ParameterIDs::modSpread,
+                    .name = "Spread",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 90.0f,
+                    .maximum = ClockMotion::widestSpreadDegrees,
+                    .interval = 1.0f,
+                    .text = ParameterTextStyle::unit,
+                    .unit = "\xc2\xb0",
+                    .versionHint = 2 },
+    ParameterSpec { .id = ParameterIDs::glide,
+                    .name = "Glide",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 0.0f,
+                    .maximum = ClockMotion::longestGlideMs,
+                    .interval = 1.0f,
+                    .skew = 0.4f,
+                    .text = ParameterTextStyle::unit,
+                    .unit = " ms",
                     .versionHint = 2 },
 };
 

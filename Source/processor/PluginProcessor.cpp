@@ -55,8 +55,8 @@ PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, stateType, createParameterLayout())
 {
-    for (auto& engine : dsmChannels)
-        engine = std::make_unique<PT2399DSMChannel> (oversamplingFactors[(size_t) currentOversampleIndex]);
+    for (size_t channel = 0; channel < dsmChannels.size(); ++channel)
+        dsmChannels[channel] = std::make_unique<PT2399DSMChannel> (oversamplingFactors[(size_t) currentOversampleIndex], (int) channel);
 }
 
 PT2399EffectDSMProcessor::~PT2399EffectDSMProcessor() = default;
@@ -142,7 +142,9 @@ PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters
              values.load (ID::c3),
              values.load (ID::c6),
              values.load (ID::boostActivated) >= 0.5f,
-             (int) values.load (ID::oversample) };
+             (int) values.load (ID::oversample),
+             { values.load (ID::modRate), values.load (ID::modDepth), (int) values.load (ID::modShape), values.load (ID::modSpread),
+               values.load (ID::glide) } };
 }
 
 float PT2399EffectDSMProcessor::delayRpin6 (float knob, int sync) const noexcept
@@ -177,8 +179,12 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         useOversampling (settings.oversampleIndex);
 
     for (int channel = 0; channel < numChannels; ++channel)
-        dsmChannels[(size_t) channel]->setParameters (settings.brightness, settings.boost, settings.feedbackHpf, settings.rpin6,
-                                                      settings.feedback, settings.c3, settings.c6);
+    {
+        auto& engine = *dsmChannels[(size_t) channel];
+        engine.setClockMotion (settings.motion);
+        engine.setParameters (settings.brightness, settings.boost, settings.feedbackHpf, settings.rpin6, settings.feedback, settings.c3,
+                              settings.c6);
+    }
 
     // A block longer than announced goes through in pieces that fit dryBuffer; the result is the
     // same as in one piece. Before the first prepareToPlay there is nothing to process with.
@@ -325,6 +331,13 @@ void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (auto xml = parameters.copyState().createXml())
     {
+        // A parameter that a state from an older build did not name holds its default but has no
+        // value in the tree yet; written out, so that loading this state gives that default again.
+        for (auto* child : xml->getChildIterator())
+            if (! child->hasAttribute ("value"))
+                if (const auto* raw = parameters.getRawParameterValue (child->getStringAttribute ("id")))
+                    child->setAttribute ("value", (double) raw->load());
+
         editorView.writeTo (*xml);
         tempo.writeTo (*xml);
         copyXmlToBinary (*xml, destData);

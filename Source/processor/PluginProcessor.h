@@ -96,6 +96,7 @@ private:
         float brightness, feedbackHpf, rpin6, feedback, c3, c6;
         bool boost;
         int oversampleIndex;
+        ClockMotion::Settings motion;
     };
 
     BlockSettings readParameters();

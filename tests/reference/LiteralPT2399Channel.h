@@ -10,11 +10,21 @@
 /** A deliberately plain second implementation of the PT2399 channel, written step by step in the
     order the model is defined, with no restructuring for speed. The production engine must give
     bit-identical output; this copy is what keeps it exact when it is made faster. Share no code
-    with the production engine. */
+    with the production engine.
+
+    The clock moves. The delay setting gives a target clock, toward which the channel's base clock
+    glides as a one-pole in hertz with the glide time as its time constant (no glide: it jumps).
+    A modulation multiplies the base clock by 2 to the power of depth cents times m / 1200, where m,
+    from -1 to 1, is a shape of the modulation's phase. Every 16 samples since prepare (a control
+    point) the channel works out m there and 16 samples on, and the factor moves from the one to the
+    other in a straight line, sample by sample; the demodulator's coefficient is worked out again
+    there for the clock at that point, so that its corner stays put. The right channel (channel 1)
+    runs behind the left by the spread: its phase lags by spread / 360 for the periodic shapes, and
+    its random walks are the left's blended with walks of its own, wholly its own at 180 degrees. */
 class LiteralPT2399Channel
 {
 public:
-    explicit LiteralPT2399Channel (int factor) : oversamplingFactor (factor) {}
+    explicit LiteralPT2399Channel (int factor, int channelIndex = 0) : oversamplingFactor (factor), channel (channelIndex) {}
 
     void prepare (double newSampleRate)
     {
@@ -24,7 +34,20 @@ public:
         delayLengthBits = oversamplingFactor * 44000;
         delayMemory.assign ((size_t) ((delayLengthBits + 31) / 32), 0u);
         writePosition = 0;
+        // The clock starts still, at its target, and the modulation from its start.
+        updateGlideCoefficient();
+        modFactor = 1.0;
+        modStep = 0.0;
+        lfoCycles = 0.0;
+        controlCountdown = 0;
+        for (int w = 0; w < 4; ++w)
+        {
+            walks[w].state = walkSeeds[w];
+            walks[w].targets.assign (1, 0.0);
+        }
         updateClock();
+        glideClockHz = targetClockHz;
+        clockHz = glideClockHz;
         updateDemodCoefficient();
         updateFeedbackHpfCoefficient();
 
@@ -45,6 +68,24 @@ public:
         feedbackHpfLastInput = 0.0f;
         feedbackHpfLastOutput = 0.0f;
         noiseState = 0x12345678u;
+    }
+
+    /** The clock's motion; once per block, with setParameters. */
+    void setClockMotion (float rateHz, float depthCents, int shape, float spreadDegrees, float glideMs)
+    {
+        modRate = clampTo (rateHz, 0.05f, 10.0f);
+        modDepth = clampTo (depthCents, 0.0f, 100.0f);
+        modShape = shape;
+        if (modShape < 0)
+            modShape = 0;
+        if (modShape > 3)
+            modShape = 3;
+        modSpread = clampTo (spreadDegrees, 0.0f, 180.0f);
+        glideMs = clampTo (glideMs, 0.0f, 2000.0f);
+        glideTime = glideMs;
+        updateGlideCoefficient();
+        if (glideCoefficient == 0.0)
+            glideClockHz = targetClockHz;
     }
 
     void setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6, float newFeedback, float newC3, float newC6)
@@ -78,6 +119,18 @@ public:
         if (k < 0.001f)
             k = 0.001f;
         float driven = tanhf (preSmootherState * k) / k;
+        if (controlCountdown == 0)
+        {
+            startControlPeriod();
+            controlCountdown = 16;
+        }
+        controlCountdown = controlCountdown - 1;
+
+        glideClockHz = glideClockHz + (targetClockHz - glideClockHz) * glideCoefficient;
+        if (std::abs (targetClockHz - glideClockHz) < targetClockHz * 1.0e-12)
+            glideClockHz = targetClockHz;
+        clockHz = glideClockHz * modFactor;
+
         double ratio = clockHz / sampleRate;
         clockPhase = clockPhase + ratio;
 
@@ -155,10 +208,109 @@ public:
         feedbackSignal = (h + feedbackHpfLastOutput - feedbackHpfLastInput) * feedbackHpfCoefficient;
         feedbackHpfLastInput = h;
         feedbackHpfLastOutput = feedbackSignal;
+
+        modFactor = modFactor + modStep;
         return dc * outputGain;
     }
 
 private:
+    void updateGlideCoefficient()
+    {
+        if (glideTime <= 0.0f)
+            glideCoefficient = 0.0;
+        else
+            glideCoefficient = 1.0 - std::exp (-1000.0 / ((double) glideTime * sampleRate));
+    }
+
+    void startControlPeriod()
+    {
+        double step = (double) modRate * 16.0 / sampleRate;
+        double m0 = modulationAt (lfoCycles);
+        double m1 = modulationAt (lfoCycles + step);
+        modFactor = std::exp2 ((double) modDepth * m0 / 1200.0);
+        modStep = (std::exp2 ((double) modDepth * m1 / 1200.0) - modFactor) / 16.0;
+        lfoCycles = lfoCycles + step;
+
+        clockHz = glideClockHz * modFactor;
+        updateDemodCoefficient();
+    }
+
+    /** The modulation's shape, from -1 to 1, at so many cycles of its phase. */
+    double modulationAt (double cycles)
+    {
+        double lag = 0.0;
+        double own = 0.0;
+        if (channel == 1)
+        {
+            lag = (double) modSpread / 360.0;
+            own = (double) modSpread / 180.0;
+        }
+
+        if (modShape == 0)
+            return std::sin (6.283185307179586 * (cycles - lag));
+
+        if (modShape == 1)
+        {
+            double x = cycles - lag;
+            double f = x - std::floor (x);
+            if (f < 0.25)
+                return 4.0 * f;
+            if (f < 0.75)
+                return 2.0 - 4.0 * f;
+            return 4.0 * f - 4.0;
+        }
+
+        if (modShape == 2)
+            return blendWalks (walkValue (walks[0], cycles), walkValue (walks[1], cycles), own);
+
+        double wow = std::sin (6.283185307179586 * (cycles - lag));
+        double flutter = blendWalks (walkValue (walks[2], cycles * 5.3), walkValue (walks[3], cycles * 5.3), own);
+        return 0.75 * wow + 0.25 * flutter;
+    }
+
+    /** The left's walk and the channel's own, the own one's share growing from none to all. */
+    static double blendWalks (double shared, double ownWalk, double own)
+    {
+        return shared * std::cos (own * 1.5707963267948966) + ownWalk * std::sin (own * 1.5707963267948966);
+    }
+
+    struct Walk
+    {
+        uint32_t state = 0;
+        std::vector<double> targets;
+    };
+
+    /** A random walk, one step a cycle, eased from each target to the next with a half cosine. */
+    double walkValue (Walk& walk, double cycles)
+    {
+        double n = std::floor (cycles);
+        double f = cycles - n;
+        double a = walkTarget (walk, (size_t) n);
+        double b = walkTarget (walk, (size_t) n + 1);
+        return a + (b - a) * (1.0 - std::cos (3.141592653589793 * f)) * 0.5;
+    }
+
+    /** The walk starts at 0 and steps by up to 0.6 either way, turned back at -1 and 1. */
+    double walkTarget (Walk& walk, size_t n)
+    {
+        while (walk.targets.size() <= n)
+        {
+            uint32_t v = walk.state;
+            v = v ^ (v << 13);
+            v = v ^ (v >> 17);
+            v = v ^ (v << 5);
+            walk.state = v;
+            double u = (double) (int32_t) v * 4.656612873077393e-10;
+            double next = walk.targets.back() + 0.6 * u;
+            if (next > 1.0)
+                next = 2.0 - next;
+            if (next < -1.0)
+                next = -2.0 - next;
+            walk.targets.push_back (next);
+        }
+        return walk.targets[n];
+    }
+
     static float clampTo (float v, float lo, float hi)
     {
         if (v < lo)
@@ -202,7 +354,10 @@ private:
     void updateClock()
     {
         float t = rpin6 * 11.46f + 29.7f;
-        clockHz = 683.21 / (double) t * 1000000.0 / 15.5 * (double) oversamplingFactor;
+        targetClockHz = 683.21 / (double) t * 1000000.0 / 15.5 * (double) oversamplingFactor;
+        if (glideCoefficient == 0.0)
+            glideClockHz = targetClockHz;
+        clockHz = glideClockHz * modFactor;
         float u = (t - 31.0f) / 315.0f;
         modulatorGain = 0.68f - u * 0.08f;
         feedbackNormalisation = 1.0f / std::max (modulatorGain, 0.06f);
@@ -240,6 +395,22 @@ private:
     }
 
     int32_t oversamplingFactor;
+    int channel;
+    double targetClockHz = 2443872.0;
+    double glideClockHz = 2443872.0;
+    double glideCoefficient = 0.0;
+    float glideTime = 0.0f;
+    float modRate = 0.5f;
+    float modDepth = 0.0f;
+    int modShape = 0;
+    float modSpread = 90.0f;
+    double modFactor = 1.0;
+    double modStep = 0.0;
+    double lfoCycles = 0.0;
+    int controlCountdown = 0;
+    // Random's walk and the right channel's own, then Tape's flutter and the right channel's own.
+    static constexpr uint32_t walkSeeds[4] { 0x9e3779b9u, 0x7f4a7c15u, 0x2545f491u, 0x6a09e667u };
+    Walk walks[4];
     double sampleRate = 48000.0;
     float toneCutoffHz = 7000.0f;
     float demodCornerConstant = 220000.0f;
