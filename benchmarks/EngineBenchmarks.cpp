@@ -28,6 +28,8 @@ namespace
         int oversampleIndex;
         float rpin6;
         const char* syncNote = nullptr;   // the delay on this note value, at the own tempo of 120 BPM
+        ClockMotion::Settings motion {};   // the defaults: spread 90 degrees, no depth, no glide
+        float glideTo = 0.0f;              // above 0: every other block sets the delay to this, so a glide is always under way
 
         /** The DELAY_SYNC choice: "Free" unless a note value is given. */
         int syncChoice() const { return syncNote != nullptr ? TempoSync::choices().indexOf (syncNote) : TempoSync::free; }
@@ -45,7 +47,16 @@ namespace
         { "worst (32x, delay 0.5)", 5, 0.5f },
         { "1x, delay 10", 0, 10.0f },
         { "16x, synced to 1/8", 4, 10.0f, "1/8" },
+        { "defaults, modulated", 4, 10.0f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f } },
+        { "worst, modulated", 5, 0.5f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f } },
+        { "defaults, gliding", 4, 10.0f, nullptr, { .glideMs = 2000.0f }, 12.0f },
     };
+
+    /** The delay setting of a block: a setting that glides turns back and forth. */
+    float rpin6Of (const Setting& setting, int block)
+    {
+        return setting.glideTo > 0.0f && block % 2 == 1 ? setting.glideTo : setting.engineRpin6();
+    }
 
     const std::vector<float>& testInput()
     {
@@ -71,7 +82,13 @@ namespace
         PT2399DSMChannel engine (PT2399EffectDSMProcessor::oversamplingFactors[(size_t) setting.oversampleIndex]);
         engine.prepare (sampleRate);
         engine.setParameters (0.0f, false, 10.0f, setting.engineRpin6(), 0.0f, 100.0f, 100.0f);
-        return engine.getClockHz() / sampleRate;
+        const auto ticks = engine.getClockHz() / sampleRate;
+        if (setting.glideTo <= 0.0f)
+            return ticks;
+
+        // A glide spends its time between the two clocks it turns between.
+        engine.setParameters (0.0f, false, 10.0f, setting.glideTo, 0.0f, 100.0f, 100.0f);
+        return 0.5 * (ticks + engine.getClockHz() / sampleRate);
     }
 
     void setCounters (benchmark::State& state, const Setting& setting, int numChannels)
@@ -90,6 +107,11 @@ namespace
         TestHelpers::setParameter (processor, ParameterIDs::oversample, (float) setting.oversampleIndex);
         TestHelpers::setParameter (processor, ParameterIDs::rpin6, setting.rpin6);
         TestHelpers::setParameter (processor, ParameterIDs::delaySync, (float) setting.syncChoice());
+        TestHelpers::setParameter (processor, ParameterIDs::modRate, setting.motion.rateHz);
+        TestHelpers::setParameter (processor, ParameterIDs::modDepth, setting.motion.depthCents);
+        TestHelpers::setParameter (processor, ParameterIDs::modShape, (float) setting.motion.shape);
+        TestHelpers::setParameter (processor, ParameterIDs::modSpread, setting.motion.spreadDegrees);
+        TestHelpers::setParameter (processor, ParameterIDs::glide, setting.motion.glideMs);
         processor.prepareToPlay (sampleRate, blockSize);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -102,6 +124,9 @@ namespace
             {
                 for (int channel = 0; channel < 2; ++channel)
                     buffer.copyFrom (channel, 0, input.data() + block * blockSize, blockSize);
+
+                if (setting.glideTo > 0.0f)
+                    TestHelpers::setParameter (processor, ParameterIDs::rpin6, rpin6Of (setting, block));
 
                 processor.processBlock (buffer, midi);
             }
@@ -116,7 +141,7 @@ namespace
     {
         juce::ScopedNoDenormals noDenormals;
         const auto factor = PT2399EffectDSMProcessor::oversamplingFactors[(size_t) setting.oversampleIndex];
-        std::array<LiteralPT2399Channel, 2> engines { LiteralPT2399Channel (factor), LiteralPT2399Channel (factor) };
+        std::array<LiteralPT2399Channel, 2> engines { LiteralPT2399Channel (factor, 0), LiteralPT2399Channel (factor, 1) };
         for (auto& engine : engines)
             engine.prepare (sampleRate);
 
@@ -132,7 +157,9 @@ namespace
                     auto& engine = engines[channel];
                     auto& samples = buffer[channel];
                     std::copy_n (input.data() + block * blockSize, blockSize, samples.begin());
-                    engine.setParameters (0.0f, false, 10.0f, setting.engineRpin6(), 0.0f, 100.0f, 100.0f);
+                    const auto& m = setting.motion;
+                    engine.setClockMotion (m.rateHz, m.depthCents, m.shape, m.spreadDegrees, m.glideMs);
+                    engine.setParameters (0.0f, false, 10.0f, rpin6Of (setting, block), 0.0f, 100.0f, 100.0f);
 
                     for (auto& x : samples)
                         x = engine.processSample (x);

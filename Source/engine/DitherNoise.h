@@ -34,14 +34,24 @@ public:
         there are (at least one) before more must be worked out. They stay valid until the next call. */
     const float* next (int& count) noexcept
     {
+        const auto* noise = peek (count);
+        advance (count);
+        return noise;
+    }
+
+    /** The noise of the next ticks as next() hands it out, without moving on: for a caller that
+        takes it together with another generator's and uses only as many ticks as both have. */
+    const float* peek (int& count) noexcept
+    {
         if (position == ticksPerStretch || ! generated)
             moveToStretch();
 
         count = std::min (count, ticksPerStretch - position);
-        const auto* noise = buffer.data() + position;
-        position += count;
-        return noise;
+        return buffer.data() + position;
     }
+
+    /** Moves on by ticks that peek() handed out. */
+    void advance (int count) noexcept { position += count; }
 
     /** Moves to where another generator of the same sequence stands, without working out the
         noise in between: for an engine whose noise another engine has just used. */

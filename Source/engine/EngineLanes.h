@@ -12,6 +12,7 @@ namespace EngineLanes
     typedef float Lanes __attribute__ ((vector_size (16)));
     typedef int32_t LaneMasks __attribute__ ((vector_size (16)));
     typedef uint32_t LaneWords __attribute__ ((vector_size (16)));
+    typedef double TwoDoubles __attribute__ ((vector_size (16)));
     typedef double FourDoubles __attribute__ ((vector_size (32)));
     typedef float EightFloats __attribute__ ((vector_size (32)));
     typedef int32_t EightInts __attribute__ ((vector_size (32)));

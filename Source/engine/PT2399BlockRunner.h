@@ -4,7 +4,7 @@
 
 #include "EngineLanes.h"
 #include "PT2399DSMChannel.h"
-#include "PT2399SampleFilters.h"
+#include "PT2399SampleStage.h"
 #include "PT2399TickChains.h"
 #include "VectorPath.h"
 
@@ -116,25 +116,12 @@ namespace TickLoop
             TickWeights weights (ratio);
             auto phase = lead.clockPhase;
 
-            SampleFilters<Lanes> filters;
+            SampleStage<numEngines> stage (engines);
             EngineChains chains (engines);
-            Lanes lastDriven;
-
-            for (int lane = 0; lane < 4; ++lane)
-            {
-                auto& engine = *engines[engineOf (lane)];
-                filters.pairWith (engine.filters, [lane] (Lanes& lanes, float& value) { lanes[lane] = value; });
-                lastDriven[lane] = engine.lastDriven;
-            }
 
             for (int i = 0; i < numSamples; ++i)
             {
-                Lanes input;
-                for (int lane = 0; lane < 4; ++lane)
-                    input[lane] = blocks[engineOf (lane)][i];
-
-                const auto drive = filters.clipDrive();
-                const auto driven = softClip (filters.smooth (input) * drive) / drive;
+                const auto driven = stage.drive (blocks, i);
 
                 if constexpr (moving)
                 {
@@ -161,23 +148,19 @@ namespace TickLoop
                 else
                 {
                     const auto ticks = (int) phase;
-                    chains.runSample (engines, lastDriven, driven - lastDriven, weights, phase, ticks);
+                    chains.runSample (engines, stage.lastDriven, driven - stage.lastDriven, weights, phase, ticks);
                     phase -= (double) ticks;
                     demodulated = chains.sum / (float) ticks;
                 }
 
-                lastDriven = driven;
-                const auto output = filters.finish (demodulated);
-
-                for (size_t e = 0; e < numEngines; ++e)
-                    blocks[e][i] = output[(int) e];
+                stage.finish (demodulated, driven, blocks, i);
             }
+
+            stage.writeBack (engines);
 
             for (size_t e = 0; e < numEngines; ++e)
             {
                 auto& engine = *engines[e];
-                filters.pairWith (engine.filters, [e] (Lanes& lanes, float& value) { value = lanes[(int) e]; });
-                engine.lastDriven = lastDriven[(int) e];
                 engine.clockPhase = phase;
 
                 // Engines that run in step draw the same dither and take the same clock, which the
@@ -191,17 +174,6 @@ namespace TickLoop
             }
 
             chains.writeBack (engines);
-        }
-
-        /** tanh of each engine's lane, as the engine's soft clip takes it. */
-        [[gnu::always_inline]] static Lanes softClip (Lanes x) noexcept
-        {
-            Lanes clipped;
-            for (int e = 0; e < (int) numEngines; ++e)
-                clipped[e] = std::tanh (x[e]);
-            for (int lane = (int) numEngines; lane < 4; ++lane)
-                clipped[lane] = clipped[(int) engineOf (lane)];
-            return clipped;
         }
 
         /** The word of the bit line that the ticks have reached, for every engine: its old bits

@@ -1,6 +1,7 @@
 #include "PT2399DSMChannel.h"
 
 #include "PT2399BlockRunner.h"
+#include "PT2399SplitRunner.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -191,10 +192,15 @@ void PT2399DSMChannel::process (float* samples, int numSamples)
 void PT2399DSMChannel::processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples,
                                     int numSamples)
 {
-    // Engines that do not run in step have nothing in common: each takes its block alone.
+    // Engines in step share their clock, line position and dither; others keep their own, side by
+    // side while their lines are alike, and alone otherwise.
     if (first.runsInStepWith (second))
     {
         TickLoop::BlockRunner<2>::run ({ &first, &second }, { firstSamples, secondSamples }, numSamples);
+    }
+    else if (first.delayLengthBits == second.delayLengthBits && std::equal_to<double>() (first.sampleRate, second.sampleRate))
+    {
+        TickLoop::SplitRunner::run ({ &first, &second }, { firstSamples, secondSamples }, numSamples);
     }
     else
     {

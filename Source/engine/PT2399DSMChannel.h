@@ -10,7 +10,9 @@
 
 namespace TickLoop
 {
+    template <size_t numEngines> struct SampleStage;
     template <size_t numEngines> struct BlockRunner;
+    struct SplitRunner;
 }
 
 /** One audio channel of the PT2399 echo chip: the input is low-passed and soft-clipped, turned
@@ -99,7 +101,9 @@ public:
     double getClockHz() const noexcept { return clockHz; }
 
 private:
+    template <size_t numEngines> friend struct TickLoop::SampleStage;
     template <size_t numEngines> friend struct TickLoop::BlockRunner;
+    friend struct TickLoop::SplitRunner;
 
     /** An engine that takes the given memory for its line. */
     PT2399DSMChannel (int oversamplingFactor, int channel, std::vector<uint32_t> line);

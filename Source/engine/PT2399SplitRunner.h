@@ -1,0 +1,393 @@
+#pragma once
+
+// The block loop of two engines whose clocks differ; included by PT2399DSMChannel.cpp only.
+
+#include "PT2399BlockRunner.h"
+
+namespace TickLoop
+{
+    /** Runs a block through two engines whose clocks differ, as the left and right channels' do under
+        a modulation with spread, side by side in the lanes of the same registers. Each lane keeps its
+        own clock, dither and place in its line. The ticks that both engines have in a sample run
+        together; the few that one has beyond the other run with the other lane held as it is. Every
+        lane does its engine's operations in the engine's order, so each gives its own bits. */
+    struct SplitRunner
+    {
+        using Engines = std::array<PT2399DSMChannel*, 2>;
+        using Blocks = std::array<float*, 2>;
+
+        /** Runs numSamples samples of blocks[e] through engine e, in place. The engines' lines must be
+            of one length and their sample rates the same. */
+        static void run (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            if (VectorPath::active() == VectorPath::avx2)
+                runWide (engines, blocks, numSamples);
+            else
+                runBaseline (engines, blocks, numSamples);
+        }
+
+    private:
+        // The same code twice: the compiler builds each copy for its own instruction set.
+        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples) { runBlock (engines, blocks, numSamples); }
+        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            runBlock (engines, blocks, numSamples);
+        }
+
+        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            SampleStage<2> stage (engines);
+            SplitChains chains (engines);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto driven = stage.drive (blocks, i);
+                const auto demodulated = chains.runSample (engines, stage.lastDriven, driven - stage.lastDriven);
+                stage.finish (demodulated, driven, blocks, i);
+            }
+
+            stage.writeBack (engines);
+            chains.writeBack (engines);
+        }
+
+        /** Each engine's word of its bit line, at its own place: lane e holds engine e's bits, as the
+            in-step line does, but each lane fills its word at its own pace. */
+        struct SplitLine
+        {
+            size_t numWords;
+            std::array<size_t, 2> wordIndex;
+            std::array<uint32_t, 2> filled;   // ticks done in each engine's word
+            std::array<uint32_t, 2> kept;     // the word's bits from before this block's ticks reached it
+            LaneWords oldBits {}, newBits {};
+
+            explicit SplitLine (const Engines& engines) : numWords ((size_t) engines[0]->delayLengthBits / 32)
+            {
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    const auto position = (size_t) engines[e]->writePosition;
+                    wordIndex[e] = position / 32;
+                    filled[e] = (uint32_t) (position % 32);
+                    kept[e] = (1u << filled[e]) - 1u;
+                    oldBits[(int) e] = engines[e]->delayMemory[wordIndex[e]] >> filled[e];
+                }
+            }
+
+            /** Engine e's word is done: its new bits go in and its next word comes out. */
+            void moveToNextWord (const Engines& engines, size_t e) noexcept
+            {
+                store (engines, e, newBits[(int) e], ~kept[e]);
+                wordIndex[e] = wordIndex[e] + 1 == numWords ? 0 : wordIndex[e] + 1;
+                oldBits[(int) e] = engines[e]->delayMemory[wordIndex[e]];
+                newBits[(int) e] = 0;
+                kept[e] = 0;
+                filled[e] = 0;
+            }
+
+            void writeBack (const Engines& engines) const noexcept
+            {
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    if (filled[e] > 0)
+                        store (engines, e, newBits[(int) e] >> (32 - filled[e]), ((1u << filled[e]) - 1u) & ~kept[e]);
+
+                    engines[e]->writePosition = (int32_t) (wordIndex[e] * 32 + filled[e]);
+                }
+            }
+
+            void store (const Engines& engines, size_t e, uint32_t bits, uint32_t mask) const noexcept
+            {
+                auto& word = engines[e]->delayMemory[wordIndex[e]];
+                word = (word & ~mask) | (bits & mask);
+            }
+        };
+
+        /** The tick chains of both engines with their own clocks. */
+        struct SplitChains : TickChains
+        {
+            Lanes lineStart {}, lineStep {}, gain {}, integratorGain {};
+            std::array<double, 2> phase;
+            SplitLine line;
+
+            explicit SplitChains (const Engines& engines) : line (engines)
+            {
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    const auto& engine = *engines[(size_t) lane % 2];
+                    integrator1[lane] = engine.integrator1;
+                    integrator2[lane] = engine.integrator2;
+                    decision[lane] = engine.lastBit != 0 ? 0.0f : -1.0f;
+                    demod[lane] = engine.demodState;
+                    demodCoefficient[lane] = engine.demodCoefficient;
+                    gain[lane] = engine.modulatorGain;
+                    integratorGain[lane] = engine.integratorGain;
+                }
+
+                for (size_t e = 0; e < 2; ++e)
+                    phase[e] = engines[e]->clockPhase;
+            }
+
+            void writeBack (const Engines& engines) const
+            {
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    auto& engine = *engines[e];
+                    engine.integrator1 = integrator1[(int) e];
+                    engine.integrator2 = integrator2[(int) e];
+                    engine.demodState = demod[(int) e];
+                    engine.demodCoefficient = demodCoefficient[(int) e];
+                    engine.lastBit = decision[(int) e] >= 0.0f ? 1 : 0;
+                    engine.clockPhase = phase[e];
+                }
+
+                line.writeBack (engines);
+            }
+
+            /** One sample: each engine's clock moves on, and the ticks of both run; returns the
+                demodulator's box average over each engine's ticks, or its value where it had none. */
+            [[gnu::always_inline]] Lanes runSample (const Engines& engines, Lanes start, Lanes step)
+            {
+                lineStart = start;
+                lineStep = step;
+                sum = Lanes {};
+
+                TwoDoubles ratio;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    auto& engine = *engines[e];
+                    const auto clock = engine.motion.next();
+
+                    if (clock.controlPoint)
+                        demodCoefficient[(int) e] = demodCoefficient[(int) e + 2] = engine.demodCoefficientFor (clock.controlClockHz);
+
+                    engine.clockHz = clock.clockHz;
+                    ratio[(int) e] = clock.clockHz;
+                }
+
+                ratio /= engines[0]->sampleRate;
+                const PairWeights weights (ratio);
+
+                std::array<int, 2> ticks;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    phase[e] += ratio[(int) e];
+                    ticks[e] = phase[e] < 1.0 ? 0 : (int) phase[e];
+                }
+
+                for (int done = 0, most = std::max (ticks[0], ticks[1]); done < most;)
+                    done += runChunk (engines, weights, ticks, done, most - done);
+
+                // A lane without ticks holds its demodulator, as a sample without a clock edge does.
+                auto demodulated = demod;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    if (ticks[e] > 0)
+                        demodulated[(int) e] = demodulated[(int) e + 2] = sum[(int) e] / (float) ticks[e];
+
+                    phase[e] -= (double) ticks[e];
+                }
+
+                return demodulated;
+            }
+
+        private:
+            /** The weights of both engines' ticks (see TickWeights), worked out side by side and
+                handed out in pairs: each engine's from its own phase at its own clock ratio. */
+            struct PairWeights
+            {
+                TwoDoubles ratio, inverse;
+
+                explicit PairWeights (TwoDoubles clockRatios) : ratio (clockRatios), inverse (1.0 / clockRatios) {}
+
+                /** The weights of count ticks of each engine from the given phases, in pairs; pairs
+                    has room for the padding to a multiple of two ticks. */
+                [[gnu::always_inline]] void compute (float* pairs, TwoDoubles phase, int count) const noexcept
+                {
+                    constexpr double margin = 0x1.0p-42;
+                    const FourDoubles phases { phase[0], phase[1], phase[0], phase[1] };
+                    const FourDoubles inverses { inverse[0], inverse[1], inverse[0], inverse[1] };
+                    auto estimate = 1.0 - (phases - FourDoubles { 1.0, 1.0, 2.0, 2.0 }) * inverses;
+                    const auto stride = 2.0 * inverses;
+                    LaneMasks uncertain {};
+
+                    for (int j = 0; j < count; j += 2, estimate += stride)
+                    {
+                        const auto below = __builtin_convertvector(estimate - margin, Lanes);
+                        const auto above = __builtin_convertvector(estimate + margin, Lanes);
+                        uncertain |= (LaneMasks) below != (LaneMasks) above;
+                        store (pairs + 2 * j, below);
+                    }
+
+                    if (uncertain[0] != 0 || uncertain[1] != 0 || uncertain[2] != 0 || uncertain[3] != 0)
+                    {
+                        for (int j = 0; j < count; ++j)
+                            for (int e = 0; e < 2; ++e)
+                                pairs[2 * j + e] = clampToUnit ((float) (1.0 - (phase[e] - (double) (j + 1)) / ratio[e]));
+                    }
+                }
+            };
+
+            /** Pair t of a run of pairs, twice over: the lanes of both engines, low and high. */
+            [[gnu::always_inline]] static Lanes pairAt (const float* pairs, int t) noexcept
+            {
+                double pair;
+                std::memcpy (&pair, pairs + 2 * t, sizeof (pair));
+                return (Lanes) TwoDoubles { pair, pair };
+            }
+
+            /** The sample's ticks from done on, as many as both engines' dither has at hand, up to
+                left of them; an engine whose ticks end among them stands still for the rest.
+                Returns how many ticks it ran. */
+            [[gnu::always_inline]] int runChunk (const Engines& engines, const PairWeights& weights, const std::array<int, 2>& ticks,
+                                                 int done, int left)
+            {
+                // The chunk ends where the dither of an engine that still ticks needs its next stretch.
+                auto count = std::min (maxTicksPerChunk, left);
+                std::array<const float*, 2> noise {};
+
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    if (ticks[e] <= done)
+                        continue;
+
+                    auto wanted = std::min (count, ticks[e] - done);
+                    noise[e] = engines[e]->dither.peek (wanted);
+                    if (wanted < std::min (count, ticks[e] - done))
+                        count = wanted;
+                }
+
+                std::array<int, 2> stop;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    stop[e] = std::clamp (ticks[e] - done, 0, count);
+                    engines[e]->dither.advance (stop[e]);
+                }
+
+                // Each tick's weights and noise of both engines side by side, so that the loop takes
+                // them with one load each; an engine that stands still takes the other's noise.
+                alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> weightPairs;
+                alignas (16) std::array<float, 2 * maxTicksPerChunk> noisePairs;
+                weights.compute (weightPairs.data(), TwoDoubles { phase[0], phase[1] } - (double) done, count);
+
+                const auto together = std::min (stop[0], stop[1]);
+                const auto* alone = noise[stop[0] > together ? 0 : 1];
+
+                for (int t = 0; t < together; ++t)
+                {
+                    noisePairs[(size_t) (2 * t)] = noise[0][t];
+                    noisePairs[(size_t) (2 * t + 1)] = noise[1][t];
+                }
+
+                for (int t = together; t < count; ++t)
+                    noisePairs[(size_t) (2 * t)] = noisePairs[(size_t) (2 * t + 1)] = alone[t];
+
+                runTicks<both> (engines, weightPairs.data(), noisePairs.data(), 0, together);
+
+                if (stop[0] > together)
+                    runAloneTicks<firstOnly> (engines, weightPairs.data(), noisePairs.data(), together, stop[0]);
+                else if (stop[1] > together)
+                    runAloneTicks<secondOnly> (engines, weightPairs.data(), noisePairs.data(), together, stop[1]);
+
+                return count;
+            }
+
+            /** Which engines a run of ticks is for. */
+            enum TickSet : int
+            {
+                both,
+                firstOnly,
+                secondOnly
+            };
+
+            template <int which> static constexpr bool runs (size_t e) noexcept
+            {
+                return which == both || (which == firstOnly) == (e == 0);
+            }
+
+            /** Ticks of one engine alone: the other runs them too, on the same inputs, and what it
+                had is put back afterwards, so that no time passes for it. */
+            template <int which>
+            [[gnu::always_inline]] void runAloneTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from,
+                                                       int to)
+            {
+                const auto before = TickChains (*this);
+                const auto oldBitsBefore = line.oldBits, newBitsBefore = line.newBits;
+
+                runTicks<which> (engines, weightPairs, noisePairs, from, to);
+
+                constexpr int holdFirst = which == secondOnly ? -1 : 0, holdSecond = which == firstOnly ? -1 : 0;
+                const LaneMasks held { holdFirst, holdSecond, holdFirst, holdSecond };
+
+                integrator1 = held ? before.integrator1 : integrator1;
+                integrator2 = held ? before.integrator2 : integrator2;
+                decision = held ? before.decision : decision;
+                demod = held ? before.demod : demod;
+                sum = held ? before.sum : sum;
+                line.oldBits = held ? oldBitsBefore : line.oldBits;
+                line.newBits = held ? newBitsBefore : line.newBits;
+            }
+
+            /** Ticks from..to of the chunk, the bit line moving on for the engines that run. */
+            template <int which>
+            [[gnu::always_inline]] void runTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from, int to)
+            {
+                const Lanes feedbackLevels { comparatorLevel, comparatorLevel, -comparatorLevel, -comparatorLevel };
+
+                // Ticks to go until the word of an engine that runs is done: one counter in the loop,
+                // as the in-step loop has.
+                const auto untilWordEnd = [this]
+                {
+                    auto until = 32;
+                    for (size_t e = 0; e < 2; ++e)
+                        if (runs<which> (e))
+                            until = std::min (until, 32 - (int) line.filled[e]);
+                    return until;
+                };
+
+                auto oldBits = line.oldBits, newBits = line.newBits;
+                auto until = untilWordEnd();
+                auto lastEnd = from;
+
+                for (int t = from; t < to; ++t)
+                {
+                    const auto in = (lineStep * pairAt (weightPairs, t) + lineStart) * gain;
+                    const auto input = (pairAt (noisePairs, t) + (in + feedbackLevels)) * integratorInputScale * integratorGain;
+
+                    // The bit written a line length ago comes out to the demodulator as +0.7 or -0.7.
+                    const auto level = (Lanes) ((oldBits << 31u) ^ minusLevelBits);
+                    oldBits >>= 1u;
+
+                    step (input, level);
+                    newBits = (newBits >> 1u) | ((LaneWords) (integrator2 >= 0.0f) & signBit);
+
+                    if (--until == 0)
+                    {
+                        line.oldBits = oldBits;
+                        line.newBits = newBits;
+
+                        for (size_t e = 0; e < 2; ++e)
+                        {
+                            if (! runs<which> (e))
+                                continue;
+
+                            line.filled[e] += (uint32_t) (t + 1 - lastEnd);
+                            if (line.filled[e] == 32)
+                                line.moveToNextWord (engines, e);
+                        }
+
+                        oldBits = line.oldBits;
+                        newBits = line.newBits;
+                        lastEnd = t + 1;
+                        until = untilWordEnd();
+                    }
+                }
+
+                line.oldBits = oldBits;
+                line.newBits = newBits;
+
+                for (size_t e = 0; e < 2; ++e)
+                    if (runs<which> (e))
+                        line.filled[e] += (uint32_t) (to - lastEnd);
+            }
+        };
+    };
+}
