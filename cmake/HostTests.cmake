@@ -15,7 +15,8 @@ target_compile_definitions(kestrel-plugin-host PRIVATE
 target_link_libraries(kestrel-plugin-host PRIVATE
     juce::juce_audio_formats
     juce::juce_audio_processors
-    kestrel_juce_settings)
+    kestrel_juce_settings
+    X11)
 
 # The host tests, each a script in tests/hosts. They start what they need (JACK servers, Xvfb,
 # Ardour) themselves and fail with a message when they cannot; scripts/bootstrap --test installs

@@ -12,14 +12,17 @@
 //
 // With editor, it shows the editor at the top left corner of the screen (an X server without a
 // window manager, such as Xvfb, puts it there), clicks at each point of the editor in turn with
-// xdotool while audio runs, and prints every parameter's value as the host sees it then, one
-// "value NAME=VALUE" line each.
+// xdotool while audio runs, each until a parameter changes, and prints every parameter's value as
+// the host sees it then, one "value NAME=VALUE" line each.
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <X11/Xlib.h>
+
 #include <iostream>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -85,7 +88,7 @@ namespace
             throw Failure ("the plug-in has no editor", 1);
 
         editor->setTopLeftPosition (0, 0);
-        editor->addToDesktop (0);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible (true);
 
         // Blocks of silence go on meanwhile, as in a host whose transport stands: an LV2 reports
@@ -102,8 +105,13 @@ namespace
             }
         };
 
-        // Until the editor is on the screen and drawn.
-        runFor (1500);
+        const auto values = [&plugin]
+        {
+            std::vector<float> all;
+            for (auto* parameter : plugin->getParameters())
+                all.push_back (parameter->getValue());
+            return all;
+        };
 
         for (const auto& point : juce::StringArray (args.begin() + first, args.size() - first))
         {
@@ -112,17 +120,33 @@ namespace
             if (! x.containsOnly ("0123456789") || ! y.containsOnly ("0123456789") || x.isEmpty() || y.isEmpty())
                 throw Failure ("not a point of the editor: " + point, 2);
 
+            // The editor may not be on the screen yet, or not take clicks: a click that changes
+            // nothing within two seconds is made again.
+            const auto before = values();
             const auto screen = editor->localPointToGlobal (juce::Point<int> (x.getIntValue(), y.getIntValue()));
-            juce::ChildProcess xdotool;
+            auto changed = false;
 
-            if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y), "click", "1" }, 0))
-                throw Failure ("cannot run xdotool", 1);
+            for (int attempt = 0; attempt < 5 && ! changed; ++attempt)
+            {
+                juce::ChildProcess xdotool;
 
-            while (xdotool.isRunning())
-                runFor (10);
+                if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "click", "1" }, 0))
+                    throw Failure ("cannot run xdotool", 1);
+
+                while (xdotool.isRunning())
+                    runFor (10);
+
+                for (int waited = 0; waited < 2000 && ! changed; waited += 50)
+                {
+                    runFor (50);
+                    changed = values() != before;
+                }
+            }
+
+            if (! changed)
+                throw Failure ("clicks at " + point + " of the editor change no parameter", 1);
 
             std::cout << "clicked at " << point << "\n";
-            runFor (300);
         }
 
         runFor (500);
@@ -238,6 +262,13 @@ namespace
 
 int main (int argc, char* argv[])
 {
+    // What JUCE does only for applications of its own, and a JUCE-based host, being one, gets:
+    // Xlib ready for threads (a plug-in's editor draws from threads of its own), and X errors
+    // ignored instead of ending the program, such as those for the window manager's properties
+    // that a bare X server does not have.
+    XInitThreads();
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::StringArray args;
