@@ -84,7 +84,8 @@ TEST_F (EditorUserPresets, ListsTheFactoryPresetsThenTheUsersWithSubfoldersThenT
     presets.root.getChildFile ("Broken.kestrelpreset").replaceWithText ("<PT2399DSM_PARAMS><PARAM id=\"C3\" value=\"lots\"/>");
 
     juce::StringArray lines;
-    const std::function<void (const juce::PopupMenu&, const juce::String&)> describe = [&] (const juce::PopupMenu& menu, const juce::String& indent)
+    const std::function<void (const juce::PopupMenu&, const juce::String&)> describe =
+        [&] (const juce::PopupMenu& menu, const juce::String& indent)
     {
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         {
@@ -105,12 +106,11 @@ TEST_F (EditorUserPresets, ListsTheFactoryPresetsThenTheUsersWithSubfoldersThenT
     };
     describe (selector().createMenu(), {});
 
-    EXPECT_EQ (lines.joinIntoString ("\n"), juce::StringArray ({ "KESTREL (ticked)", "NO-INPUT MIXER", "PT2399", "--",
-                                                                  "Empty", "  (empty) (off)", "Long", "  Drone",
-                                                                  "Broken (unreadable) [Broken.kestrelpreset: the file is not XML (unmatched tags)]",
-                                                                  "Slapback", "--", "Save as...", "Save (off)", "Rename... (off)",
-                                                                  "Delete... (off)", "--", "Show folder", "Keep levels" })
-                                                .joinIntoString ("\n"));
+    EXPECT_EQ (lines.joinIntoString ("\n"),
+               juce::StringArray ({ "KESTREL (ticked)", "NO-INPUT MIXER", "PT2399", "--", "Empty", "  (empty) (off)", "Long", "  Drone",
+                                    "Broken (unreadable) [Broken.kestrelpreset: the file is not XML (unmatched tags)]", "Slapback", "--",
+                                    "Save as...", "Save (off)", "Rename... (off)", "Delete... (off)", "--", "Show folder", "Keep levels" })
+                   .joinIntoString ("\n"));
 }
 
 TEST_F (EditorUserPresets, SaysSoWhenThereAreNoneOfTheUsersOwn)
@@ -202,18 +202,18 @@ TEST_F (EditorUserPresets, KeepsTheLevelsWhenAskedAndRemembersItForNewEditors)
     EXPECT_TRUE (EditorPreferences().loadKeepLevels());
     choose ("Slapback");
 
-    expectValues (processor,
-                  { { ID::rpin6, 4.0f }, { ID::feedback, 0.3f }, { ID::inputLevel, -3.0f }, { ID::dryLevel, 6.0f }, { ID::wetLevel, -96.0f } },
-                  "levels kept");
+    expectValues (
+        processor,
+        { { ID::rpin6, 4.0f }, { ID::feedback, 0.3f }, { ID::inputLevel, -3.0f }, { ID::dryLevel, 6.0f }, { ID::wetLevel, -96.0f } },
+        "levels kept");
 
     // A new editor keeps them too, until the switch is off again.
     editor = std::make_unique<PT2399EffectEditor> (processor);
     const auto menu = selector().createMenu();
+    auto ticked = false;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        if (it.getItem().text == "Keep levels")
-            EXPECT_TRUE (it.getItem().isTicked);
-    }
+        ticked = ticked || (it.getItem().text == "Keep levels" && it.getItem().isTicked);
+    EXPECT_TRUE (ticked);
 
     choose ("Keep levels");
     choose ("Slapback");
@@ -299,7 +299,8 @@ TEST_F (EditorUserPresets, NeverAppliesAFileThatCannotBeRead)
             slapbackItem = it.getItem().itemID;
 
     // Damaged after the menu listed it.
-    presets.root.getChildFile ("slapback.kestrelpreset").replaceWithText ("<PT2399DSM_PARAMS><PARAM id=\"RPIN6\" value=\"NaN\"/></PT2399DSM_PARAMS>");
+    presets.root.getChildFile ("slapback.kestrelpreset")
+        .replaceWithText ("<PT2399DSM_PARAMS><PARAM id=\"RPIN6\" value=\"NaN\"/></PT2399DSM_PARAMS>");
     setParameter (processor, ID::feedback, 0.7f);
     const auto before = allValues (processor);
 
@@ -327,7 +328,8 @@ TEST_F (EditorUserPresets, SaysWhyAPresetCannotBeSavedAndLosesNothing)
     choose ("Save as...");
     answerYes ("Anything");
     ASSERT_NE (dialog(), nullptr);
-    EXPECT_TRUE (dialogMessage().contains ("cannot be saved: " + presets.root.getFullPathName() + " is a file, not a folder. Nothing was changed."))
+    EXPECT_TRUE (
+        dialogMessage().contains ("cannot be saved: " + presets.root.getFullPathName() + " is a file, not a folder. Nothing was changed."))
         << dialogMessage();
     answerYes();
 

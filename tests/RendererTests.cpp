@@ -258,7 +258,9 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
         { { "in.wav", "out.wav", "--set", "RPIN6=12ms" }, 2, "'12ms' is not a number" },
         { { "in.wav", "out.wav", "--set", "RPIN6=" }, 2, "'' is not a number" },
         { { "in.wav", "out.wav", "--set", "RPIN6=inf" }, 2, "'inf' is not a number" },
-        { { "in.wav", "out.wav", "--preset", "Tape" }, 2, "unknown preset 'Tape'; the factory presets are KESTREL, NO-INPUT MIXER, PT2399" },
+        { { "in.wav", "out.wav", "--preset", "Tape" },
+          2,
+          "unknown preset 'Tape'; the factory presets are KESTREL, NO-INPUT MIXER, PT2399" },
         { { "in.wav", "out.wav", "--block-size", "0" }, 2, "--block-size must be a whole number from 1 to" },
         { { "in.wav", "out.wav", "--block-size", "-64" }, 2, "--block-size must be a whole number" },
         { { "in.wav", "out.wav", "--block-size", "1.5" }, 2, "--block-size must be a whole number" },
@@ -554,7 +556,9 @@ TEST_F (RenderTool, RefusesUserPresetsItCannotFindOrRead)
         const char* message;
     } cases[] {
         { { "--preset", "Nobody", "--save-state", "out.state" }, 2, "no preset in " },
-        { { "--preset-file", "broken.kestrelpreset", "--save-state", "out.state" }, 1, "is not a KESTREL preset: the file's XML is cut short" },
+        { { "--preset-file", "broken.kestrelpreset", "--save-state", "out.state" },
+          1,
+          "is not a KESTREL preset: the file's XML is cut short" },
         { { "--preset-file", "missing.kestrelpreset", "--save-state", "out.state" }, 1, "is not a KESTREL preset" },
         { { "--save-preset", " " }, 2, "--save-preset needs a name" },
     };

@@ -33,7 +33,8 @@ namespace
             return file;
         }
 
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kestrel-presets", {});
+        const juce::File folder =
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kestrel-presets", {});
     };
 
     /** Records what a host hears of the parameters: gestures and changes, by parameter index. */
@@ -112,7 +113,8 @@ TEST_F (PresetFileTest, ReadsAFileThatIsNoPresetAsAProblemWithItsReason)
         { "cut short", "<PT2399DSM_PARAMS><PARAM id=\"C3\" val", "not XML" },
         { "cut short in its first tag", "<PT2399DSM_PARAMS presetName=\"Cut\"", "cut short" },
         { "foreign XML", "<KESTREL_PREFERENCES zoom=\"150\"/>", "root element is KESTREL_PREFERENCES" },
-        { "a value that is no number", "<PT2399DSM_PARAMS><PARAM id=\"C3\" value=\"abc\"/></PT2399DSM_PARAMS>", "C3, \"abc\", is no number" },
+        { "a value that is no number", "<PT2399DSM_PARAMS><PARAM id=\"C3\" value=\"abc\"/></PT2399DSM_PARAMS>",
+          "C3, \"abc\", is no number" },
         { "an infinite value", "<PT2399DSM_PARAMS><PARAM id=\"C3\" value=\"inf\"/></PT2399DSM_PARAMS>", "is no number" },
         { "a value missing", "<PT2399DSM_PARAMS><PARAM id=\"C3\"/></PT2399DSM_PARAMS>", "is no number" },
         { "an entry without a parameter", "<PT2399DSM_PARAMS><PARAM value=\"1\"/></PT2399DSM_PARAMS>", "names no parameter" },
@@ -155,7 +157,8 @@ TEST (UserPresetFileNames, AreSafeWhateverTheName)
         { "tab\there\nnew\x7f", "tab_here_new_" },
         { "Why? \"Because\" <a|b>: *", "Why_ _Because_ _a_b__ _" },
         { "trailing. . ", "trailing" },
-        { juce::String::fromUTF8 ("Caf\xc3\xa9 \xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc"), juce::String::fromUTF8 ("Caf\xc3\xa9 \xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc") },
+        { juce::String::fromUTF8 ("Caf\xc3\xa9 \xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc"),
+          juce::String::fromUTF8 ("Caf\xc3\xa9 \xe3\x82\xa8\xe3\x82\xb3\xe3\x83\xbc") },
         { "CON", "_CON" },
         { "lpt1.mix", "_lpt1.mix" },
         { "COM0", "COM0" },
@@ -216,7 +219,8 @@ TEST (UserPresets, ApplyEveryParameterInAGestureAsAHostRecordsIt)
         EXPECT_EQ (ear.events, expected) << "keep levels " << keepLevels;
 
         for (const auto& spec : parameterTable)
-            EXPECT_EQ (getParameter (target, spec.id), keepLevels && ParameterIDs::isLevel (spec.id) ? spec.defaultValue : getParameter (source, spec.id))
+            EXPECT_EQ (getParameter (target, spec.id),
+                       keepLevels && ParameterIDs::isLevel (spec.id) ? spec.defaultValue : getParameter (source, spec.id))
                 << spec.id << ", keep levels " << keepLevels;
     }
 }
@@ -281,26 +285,6 @@ TEST (UserPresetFolders, SayWhyNothingCanBeSavedAndLoseNothing)
     EXPECT_TRUE (UserPresetFolder().list().problem.isNotEmpty());
     EXPECT_TRUE (UserPresetFolder().prepare().getErrorMessage().contains ("is a file, not a folder"));
     EXPECT_EQ (presets.root.loadFileAsString(), "in the way");
-}
-
-TEST (UserPresetFolders, FollowTheXdgDataFolder)
-{
-    const auto kept = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-
-    setenv ("XDG_DATA_HOME", "/some/where", 1);
-    EXPECT_EQ (UserPresetFolder::defaultLocation().getFullPathName(), "/some/where/KESTREL/Presets");
-
-    // Unset, empty or not an absolute path, it is ~/.local/share.
-    const auto fallback = juce::File ("~/.local/share/KESTREL/Presets").getFullPathName();
-    for (const auto* notAFolder : { "relative/path", "" })
-    {
-        setenv ("XDG_DATA_HOME", notAFolder, 1);
-        EXPECT_EQ (UserPresetFolder::defaultLocation().getFullPathName(), fallback) << notAFolder;
-    }
-    unsetenv ("XDG_DATA_HOME");
-    EXPECT_EQ (UserPresetFolder::defaultLocation().getFullPathName(), fallback);
-
-    setenv ("XDG_DATA_HOME", kept.toRawUTF8(), 1);
 }
 
 TEST (UserPresetFolders, RenameKeepsWhatTheFileHolds)

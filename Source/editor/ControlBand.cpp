@@ -47,8 +47,9 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
             onPresetMenu (presetMenuButton);
     };
     addAndMakeVisible (presetMenuButton);
-    tooltip.registerTooltip (presetMenuButton, "Your own presets: choose, save, rename or delete them. A right click on the preset name "
-                                               "opens the same menu.");
+    tooltip.registerTooltip (presetMenuButton,
+                             "Your own presets: choose, save, rename or delete them. A right click on the preset name "
+                             "opens the same menu.");
 
     syncBox.setComponentID ("sync");
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (ParameterIDs::delaySync)))

@@ -13,8 +13,8 @@ namespace
     constexpr float cornerSize = 6.0f;
 
     const juce::Colour veil = juce::Colours::black.withAlpha (0.35f);
-    const juce::Colour field { 0xffe6e6e6 };   // lighter than the panel, for what is typed
-    const juce::Colour button { 0xffbcbcbc };  // darker than the panel, as a key is
+    const juce::Colour field { 0xffe6e6e6 };    // lighter than the panel, for what is typed
+    const juce::Colour button { 0xffbcbcbc };   // darker than the panel, as a key is
 
     void styleButton (juce::TextButton& b)
     {

@@ -24,8 +24,8 @@ public:
     {
         juce::String message;
         juce::String okText = "OK";
-        juce::String cancelText;            // no second button when empty
-        std::optional<juce::String> text;   // a text field that starts with this; none without
+        juce::String cancelText {};            // no second button when empty
+        std::optional<juce::String> text {};   // a text field that starts with this; none without
     };
 
     EditorDialog (const Question&, const juce::Font&, Callback);

@@ -3,10 +3,11 @@
 #include <juce_core/juce_core.h>
 
 /** The user's preferences for new editors: the zoom last chosen on this machine, whether the
-    band under the panel was last left open, and whether user presets keep the levels as they are. They live in a small XML file in the user's
-    configuration folder, written whole to a temporary file and then moved into place, so that a
-    crash or a second instance never leaves half a file. A missing or damaged file, or one holding
-    no zoom the editor offers, reads as 100 % with the band open. */
+    band under the panel was last left open, and whether user presets keep the levels as they are.
+    They live in a small XML file in the user's configuration folder, written whole to a temporary
+    file and then moved into place, so that a crash or a second instance never leaves half a file.
+    A missing or damaged file, or one holding no zoom the editor offers, reads as 100 % with the
+    band open and the levels not kept. */
 class EditorPreferences
 {
 public:

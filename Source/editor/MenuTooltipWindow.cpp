@@ -2,7 +2,8 @@
 
 namespace
 {
-    // As the framework's own tooltips: a little below and right of the mouse.
+    // A little right of the mouse and above it, as the editor's tooltips go above their control,
+    // so that the entries below, where the mouse is more likely to go next, stay in sight.
     constexpr int offsetFromMouse = 12;
     constexpr int delayMs = 700;
 }
@@ -18,10 +19,12 @@ MenuTooltipWindow::~MenuTooltipWindow()
 }
 
 juce::Rectangle<int> MenuTooltipWindow::Look::getTooltipBounds (const juce::String& text, juce::Point<int> screenPos,
-                                                               juce::Rectangle<int> parentArea)
+                                                                juce::Rectangle<int> parentArea)
 {
     const auto size = CustomTooltipComponent::boxSizeFor (text, font);
-    return juce::Rectangle<int> (screenPos.x + offsetFromMouse, screenPos.y + offsetFromMouse, size.x, size.y).constrainedWithin (parentArea);
+    const auto above = screenPos.y - offsetFromMouse - size.y;
+    const auto y = above >= parentArea.getY() ? above : screenPos.y + offsetFromMouse;
+    return juce::Rectangle<int> (screenPos.x + offsetFromMouse, y, size.x, size.y).constrainedWithin (parentArea);
 }
 
 void MenuTooltipWindow::Look::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)

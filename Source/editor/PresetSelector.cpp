@@ -176,9 +176,10 @@ juce::PopupMenu PresetSelector::createMenu()
     menu.addSeparator();
 
     if (listing.problem.isNotEmpty())
-        menu.addCustomItem (-1, std::make_unique<UnreadableMenuItem> ("Your presets' folder cannot be read",
-                                                                      folder.getRoot().getFullPathName() + ": " + listing.problem,
-                                                                      getLookAndFeel()));
+        menu.addCustomItem (-1,
+                            std::make_unique<UnreadableMenuItem> ("Your presets' folder cannot be read",
+                                                                  folder.getRoot().getFullPathName() + ": " + listing.problem,
+                                                                  getLookAndFeel()));
     else if (listing.presets.empty() && listing.subfolders.empty())
         menu.addItem ("No presets of your own yet", false, false, nullptr);
     else
@@ -213,8 +214,9 @@ void PresetSelector::addToMenu (juce::PopupMenu& menu, const UserPresetFolder::L
     {
         if (! entry.isReadable())
         {
-            menu.addCustomItem (-1, std::make_unique<UnreadableMenuItem> (entry.name + " (unreadable)",
-                                                                          entry.file.getFileName() + ": " + entry.problem, getLookAndFeel()));
+            menu.addCustomItem (-1,
+                                std::make_unique<UnreadableMenuItem> (entry.name + " (unreadable)",
+                                                                      entry.file.getFileName() + ": " + entry.problem, getLookAndFeel()));
             continue;
         }
 
@@ -283,8 +285,7 @@ void PresetSelector::saveAs (const juce::String& name)
 
     const auto existing = UserPresetFile::read (file);
     const auto holds = existing.preset ? "the preset " + quoted (existing.preset->name) : juce::String ("a file that is no preset");
-    ask ({ quoted (name) + " is saved as " + file.getFileName() + ", which already holds " + holds + ". Replace it?", "Replace",
-           "Cancel" },
+    ask ({ quoted (name) + " is saved as " + file.getFileName() + ", which already holds " + holds + ". Replace it?", "Replace", "Cancel" },
          [this, file, name] (const juce::String&) { save (file, name); });
 }
 

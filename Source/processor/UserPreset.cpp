@@ -14,8 +14,8 @@ void UserPreset::apply (juce::AudioProcessor& processor, bool keepLevels) const
         const auto& range = ranged->getNormalisableRange();
         const auto found = values.find (ranged->getParameterID());
         const auto target = found == values.end()
-                              ? ranged->getDefaultValue()
-                              : ranged->convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, found->second));
+            ? ranged->getDefaultValue()
+            : ranged->convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, found->second));
 
         ranged->beginChangeGesture();
         ranged->setValueNotifyingHost (target);

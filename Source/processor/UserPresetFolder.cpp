@@ -48,15 +48,14 @@ namespace
             {
                 const auto reading = UserPresetFile::read (file);
                 listing.presets.push_back ({ .file = file,
-                                            .name = reading.preset ? reading.preset->name : file.getFileNameWithoutExtension(),
-                                            .problem = reading.problem });
+                                             .name = reading.preset ? reading.preset->name : file.getFileNameWithoutExtension(),
+                                             .problem = reading.problem });
             }
         }
 
         std::sort (listing.subfolders.begin(), listing.subfolders.end(),
                    [] (const auto& a, const auto& b) { return byName (a.name, b.name); });
-        std::sort (listing.presets.begin(), listing.presets.end(),
-                   [] (const auto& a, const auto& b) { return byName (a.name, b.name); });
+        std::sort (listing.presets.begin(), listing.presets.end(), [] (const auto& a, const auto& b) { return byName (a.name, b.name); });
     }
 
     void appendInMenuOrder (const UserPresetFolder::Listing& listing, std::vector<UserPresetFolder::Entry>& entries)

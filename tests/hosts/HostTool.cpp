@@ -138,7 +138,8 @@ namespace
                 throw usage ("no such setting: " + setting);
 
             // Nine significant digits carry a float exactly through text.
-            std::cout << parameter->getName (64) << "=" << juce::String::formatted ("%.9g", hostValueOf (args[0], *parameter, value)) << "\n";
+            std::cout << parameter->getName (64) << "=" << juce::String::formatted ("%.9g", hostValueOf (args[0], *parameter, value))
+                      << "\n";
         }
 
         return 0;

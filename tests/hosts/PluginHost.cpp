@@ -97,7 +97,8 @@ namespace
         juce::MidiBuffer midi;
         const auto runFor = [&] (int milliseconds)
         {
-            for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds; juce::Time::getMillisecondCounter() < end;)
+            for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+                 juce::Time::getMillisecondCounter() < end;)
             {
                 silence.clear();
                 plugin->processBlock (silence, midi);
@@ -130,7 +131,8 @@ namespace
             {
                 juce::ChildProcess xdotool;
 
-                if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "click", "1" }, 0))
+                if (! xdotool.start (
+                        juce::StringArray { "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "click", "1" }, 0))
                     throw Failure ("cannot run xdotool", 1);
 
                 while (xdotool.isRunning())

@@ -73,8 +73,8 @@ namespace Renderer
             for (int i = 0; i < FactoryPresets::numPresets; ++i)
                 names.add (FactoryPresets::getName (i));
 
-            throw usageError ("unknown preset '" + text + "'; the factory presets are " + names.joinIntoString (", ") + " (or their numbers 0 to "
-                              + juce::String (FactoryPresets::numPresets - 1) + "), and no preset in "
+            throw usageError ("unknown preset '" + text + "'; the factory presets are " + names.joinIntoString (", ")
+                              + " (or their numbers 0 to " + juce::String (FactoryPresets::numPresets - 1) + "), and no preset in "
                               + folder.getRoot().getFullPathName() + " has that name");
         }
 
@@ -221,7 +221,8 @@ namespace Renderer
             options.input = toFile (files[0]);
             options.output = toFile (files[1]);
         }
-        else if (! (files.isEmpty() && (options.listParameters || options.stateToSave != juce::File() || options.presetToSave.isNotEmpty())))
+        else if (! (files.isEmpty()
+                    && (options.listParameters || options.stateToSave != juce::File() || options.presetToSave.isNotEmpty())))
         {
             throw usageError ("needs an input and an output WAV file; see --help");
         }
