@@ -131,7 +131,7 @@ TEST_F (EditorPreferencesTest, KeepsEachSwitchAndReadsADamagedFileAsItsUsualStat
     } switches[] {
         { "band open", &EditorPreferences::loadBandOpen, &EditorPreferences::saveBandOpen, true, "<KESTREL_PREFERENCES band=\"sideways\"" },
         { "keep levels", &EditorPreferences::loadKeepLevels, &EditorPreferences::saveKeepLevels, false,
-          "<KESTREL_PREFERENCES keepLevels=\"1\"" },
+          "<KESTREL_PREFERENCES keepLevels=\"1" },
     };
 
     for (const auto& s : switches)
