@@ -65,6 +65,9 @@ namespace
         const EmptyPresetFolder presets;
     };
 
+    // What ends the menu's commands that ask something first, and a name cut short.
+    const juce::String ellipsis = juce::String::charToString (0x2026);
+
     const ValuesByID slapback { { ID::rpin6, 4.0f }, { ID::feedback, 0.3f }, { ID::wetLevel, -6.0f }, { ID::inputLevel, 3.0f } };
     const ValuesByID drone { { ID::feedback, 1.4f }, { ID::c3, 40.0f }, { ID::dryLevel, -96.0f } };
 
@@ -106,11 +109,27 @@ TEST_F (EditorUserPresets, ListsTheFactoryPresetsThenTheUsersWithSubfoldersThenT
     };
     describe (selector().createMenu(), {});
 
-    EXPECT_EQ (lines.joinIntoString ("\n"),
-               juce::StringArray ({ "KESTREL (ticked)", "NO-INPUT MIXER", "PT2399", "--", "Empty", "  (empty) (off)", "Long", "  Drone",
-                                    "Broken (unreadable) [Broken.kestrelpreset: the file is not XML (unmatched tags)]", "Slapback", "--",
-                                    "Save as...", "Save (off)", "Rename... (off)", "Delete... (off)", "--", "Show folder", "Keep levels" })
-                   .joinIntoString ("\n"));
+    const juce::String expected[] {
+        "KESTREL (ticked)",
+        "NO-INPUT MIXER",
+        "PT2399",
+        "--",
+        "Empty",
+        "  (empty) (off)",
+        "Long",
+        "  Drone",
+        "Broken (unreadable) [Broken.kestrelpreset: the file is not XML (unmatched tags)]",
+        "Slapback",
+        "--",
+        "Save as" + ellipsis,
+        "Save (off)",
+        "Rename" + ellipsis + " (off)",
+        "Delete" + ellipsis + " (off)",
+        "--",
+        "Show folder",
+        "Keep levels",
+    };
+    EXPECT_EQ (lines, juce::StringArray (expected, (int) std::size (expected)));
 }
 
 TEST_F (EditorUserPresets, SaysSoWhenThereAreNoneOfTheUsersOwn)
@@ -186,9 +205,9 @@ TEST_F (EditorUserPresets, MarksTheNameOnceAParameterMovesAndSavingClearsIt)
     const auto longName = juce::String::repeatedString ("Very long name ", 20);
     presets.write ("long.kestrelpreset", longName);
     choose (longName);
-    EXPECT_TRUE (shownName().endsWith ("...")) << shownName();
+    EXPECT_TRUE (shownName().endsWith (ellipsis)) << shownName();
     setParameter (processor, ID::c6, 60.0f);
-    EXPECT_TRUE (shownName().startsWith ("Very long name") && shownName().endsWith ("...*")) << shownName();
+    EXPECT_TRUE (shownName().startsWith ("Very long name") && shownName().endsWith (ellipsis + "*")) << shownName();
 }
 
 TEST_F (EditorUserPresets, KeepsTheLevelsWhenAskedAndRemembersItForNewEditors)
@@ -224,7 +243,7 @@ TEST_F (EditorUserPresets, KeepsTheLevelsWhenAskedAndRemembersItForNewEditors)
 TEST_F (EditorUserPresets, SavesAsANewPresetAndAsksBeforeReplacingAFile)
 {
     setParameter (processor, ID::feedback, 1.1f);
-    choose ("Save as...");
+    choose ("Save as" + ellipsis);
     ASSERT_NE (dialog(), nullptr);
 
     // No name, no preset.
@@ -238,7 +257,7 @@ TEST_F (EditorUserPresets, SavesAsANewPresetAndAsksBeforeReplacingAFile)
 
     // Another name that makes the same file name: asked, and kept when the answer is no.
     setParameter (processor, ID::feedback, 0.2f);
-    choose ("Save as...");
+    choose ("Save as" + ellipsis);
     answerYes ("Dub_Tape");
     ASSERT_NE (dialog(), nullptr);
     EXPECT_TRUE (dialogMessage().contains ("already holds the preset \"Dub/Tape\". Replace it?")) << dialogMessage();
@@ -246,7 +265,7 @@ TEST_F (EditorUserPresets, SavesAsANewPresetAndAsksBeforeReplacingAFile)
     EXPECT_EQ (nameInFile ("Dub_Tape.kestrelpreset"), "Dub/Tape");
     EXPECT_EQ (shownName(), "Dub/Tape*");
 
-    choose ("Save as...");
+    choose ("Save as" + ellipsis);
     answerYes ("Dub_Tape");
     answerYes();
     EXPECT_EQ (nameInFile ("Dub_Tape.kestrelpreset"), "Dub_Tape");
@@ -262,7 +281,7 @@ TEST_F (EditorUserPresets, RenamesAndDeletesOnlyAfterAsking)
     slider (ID::c3).setValue (150.0, juce::sendNotificationSync);
 
     // Renaming keeps the preset's values and its folder, and the mark of a change not saved.
-    choose ("Rename...");
+    choose ("Rename" + ellipsis);
     answerYes ("Short slap");
     EXPECT_EQ (shownName(), "Short slap*");
     EXPECT_FALSE (presets.root.getChildFile ("Sub/slapback.kestrelpreset").exists());
@@ -270,18 +289,18 @@ TEST_F (EditorUserPresets, RenamesAndDeletesOnlyAfterAsking)
     EXPECT_EQ (UserPresetFile::read (presets.root.getChildFile ("Sub/Short slap.kestrelpreset")).preset->values.at (ID::c3), 100.0);
 
     // Onto another preset's file: asked first.
-    choose ("Rename...");
+    choose ("Rename" + ellipsis);
     answerYes ("other");
     EXPECT_TRUE (dialogMessage().contains ("Replace it?"));
     answerNo();
     EXPECT_EQ (nameInFile ("Sub/other.kestrelpreset"), "Other");
 
-    choose ("Delete...");
+    choose ("Delete" + ellipsis);
     EXPECT_TRUE (dialogMessage().contains ("Delete the preset \"Short slap\"?")) << dialogMessage();
     answerNo();
     EXPECT_TRUE (presets.root.getChildFile ("Sub/Short slap.kestrelpreset").exists());
 
-    choose ("Delete...");
+    choose ("Delete" + ellipsis);
     answerYes();
     EXPECT_FALSE (presets.root.getChildFile ("Sub/Short slap.kestrelpreset").exists());
     EXPECT_EQ (shownName(), "KESTREL");
@@ -325,7 +344,7 @@ TEST_F (EditorUserPresets, SaysWhyAPresetCannotBeSavedAndLosesNothing)
     setParameter (processor, ID::feedback, 0.7f);
     const auto before = allValues (processor);
 
-    choose ("Save as...");
+    choose ("Save as" + ellipsis);
     answerYes ("Anything");
     ASSERT_NE (dialog(), nullptr);
     EXPECT_TRUE (
@@ -357,7 +376,7 @@ TEST_F (EditorUserPresets, SeesWhatAnotherInstanceSaved)
 
     for (const auto& [id, value] : drone)
         setParameter (processor, id.toRawUTF8(), value);
-    choose ("Save as...");
+    choose ("Save as" + ellipsis);
     answerYes ("Shared drone");
 
     const auto item = otherMenuHas ("Shared drone");

@@ -13,7 +13,9 @@ namespace
     constexpr int gap = 6;   // between the name and the previous button; the next one overlaps the name by 4
 
     constexpr const char* changedMark = "*";
-    constexpr const char* cutMark = "...";
+
+    // The editor's typeface has no ellipsis; the framework draws it from a typeface of the system.
+    const juce::String ellipsis = juce::String::charToString (0x2026);
 
     /** The name with its mark, the name cut short where both would not fit the width. */
     juce::String fitted (const juce::String& name, const juce::String& mark, const juce::Font& font, int width)
@@ -24,10 +26,10 @@ namespace
             return name + mark;
 
         auto cut = name;
-        while (cut.isNotEmpty() && ! fits (cut + cutMark + mark))
+        while (cut.isNotEmpty() && ! fits (cut + ellipsis + mark))
             cut = cut.dropLastCharacters (1);
 
-        return cut.trimEnd() + cutMark + mark;
+        return cut.trimEnd() + ellipsis + mark;
     }
 
     juce::String quoted (const juce::String& name)
@@ -187,10 +189,10 @@ juce::PopupMenu PresetSelector::createMenu()
 
     menu.addSeparator();
     const auto userShown = shown.isUserPreset();
-    menu.addItem (saveAsItem, "Save as...");
+    menu.addItem (saveAsItem, "Save as" + ellipsis);
     menu.addItem (saveItem, "Save", userShown);
-    menu.addItem (renameItem, "Rename...", userShown);
-    menu.addItem (deleteItem, "Delete...", userShown);
+    menu.addItem (renameItem, "Rename" + ellipsis, userShown);
+    menu.addItem (deleteItem, "Delete" + ellipsis, userShown);
     menu.addSeparator();
     menu.addItem (showFolderItem, "Show folder");
     menu.addItem (keepLevelsItem, "Keep levels", true, keepLevels);
