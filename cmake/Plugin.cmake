@@ -34,12 +34,17 @@ target_sources(KESTREL PRIVATE
     Source/processor/TapTempo.cpp
     Source/processor/TempoSource.cpp
     Source/processor/TempoSync.cpp
+    Source/processor/UserPreset.cpp
+    Source/processor/UserPresetFile.cpp
+    Source/processor/UserPresetFolder.cpp
     Source/processor/WetCompressor.cpp
+    Source/processor/XdgFolders.cpp
     Source/editor/CompressedFrames.cpp
     Source/editor/ControlBand.cpp
     Source/editor/CpuLoadLabel.cpp
     Source/editor/CustomTooltipComponent.cpp
     Source/editor/DotDisplay.cpp
+    Source/editor/EditorDialog.cpp
     Source/editor/EditorPreferences.cpp
     Source/editor/EmbeddedResources.cpp
     Source/editor/FilmStrip.cpp
@@ -47,8 +52,11 @@ target_sources(KESTREL PRIVATE
     Source/editor/FilmStripSliderLookAndFeel.cpp
     Source/editor/FilmStripToggleButtonLookAndFeel.cpp
     Source/editor/FoldSwitch.cpp
+    Source/editor/MenuTooltipWindow.cpp
+    Source/editor/ParameterChangeWatcher.cpp
     Source/editor/ParameterControl.cpp
     Source/editor/PluginEditor.cpp
+    Source/editor/PresetMenuButton.cpp
     Source/editor/PresetSelector.cpp
     Source/editor/RestingTimer.cpp
     Source/editor/StandaloneWindowIcon.cpp
@@ -56,6 +64,7 @@ target_sources(KESTREL PRIVATE
     Source/editor/TapButton.cpp
     Source/editor/TempoReadout.cpp
     Source/editor/UIFontLookAndFeel.cpp
+    Source/editor/UnreadableMenuItem.cpp
     Source/editor/WindowShortcuts.cpp
     Source/editor/ZoomSelector.cpp)
 

@@ -26,9 +26,11 @@ add_executable(kestrel_tests
     tests/EditorZoomTests.cpp
     tests/EditorBandTests.cpp
     tests/EditorPreferencesTests.cpp
+    tests/EditorUserPresetTests.cpp
     tests/RendererTests.cpp
     tests/RealtimeSafetyTests.cpp
     tests/TempoSyncTests.cpp
+    tests/UserPresetTests.cpp
     tests/WetCompressorTests.cpp)
 
 target_include_directories(kestrel_tests PRIVATE tests)

@@ -1,4 +1,5 @@
 #include "editor/EditorPreferences.h"
+#include "processor/UserPresetFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,42 +83,72 @@ TEST_F (EditorPreferencesTest, ReportsAFileItCannotWrite)
     EXPECT_EQ (preference.loadZoom(), 100);
 }
 
-TEST (EditorPreferencesLocation, FollowsTheXdgConfigurationFolder)
+TEST (UserFolders, FollowTheXdgVariablesWhenTheyHoldAnAbsolutePath)
 {
-    const auto* previous = std::getenv ("XDG_CONFIG_HOME");
-    const juce::String kept (previous != nullptr ? previous : "");
-
-    setenv ("XDG_CONFIG_HOME", "/some/where", 1);
-    EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), "/some/where/KESTREL/preferences.xml");
-
-    // Unset, empty or not an absolute path, it is ~/.config.
-    const auto fallback = juce::File ("~/.config/KESTREL/preferences.xml").getFullPathName();
-    for (const auto* notAFolder : { "relative/path", "" })
+    const struct
     {
-        setenv ("XDG_CONFIG_HOME", notAFolder, 1);
-        EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), fallback) << notAFolder;
-    }
-    unsetenv ("XDG_CONFIG_HOME");
-    EXPECT_EQ (EditorPreferences::defaultFile().getFullPathName(), fallback);
+        const char* variable;
+        juce::File (*location)();
+        const char* below;
+        const char* fallback;
+    } folders[] {
+        { "XDG_CONFIG_HOME", EditorPreferences::defaultFile, "KESTREL/preferences.xml", "~/.config" },
+        { "XDG_DATA_HOME", UserPresetFolder::defaultLocation, "KESTREL/Presets", "~/.local/share" },
+    };
 
-    if (previous != nullptr)
-        setenv ("XDG_CONFIG_HOME", kept.toRawUTF8(), 1);
+    for (const auto& folder : folders)
+    {
+        const auto* previous = std::getenv (folder.variable);
+        const juce::String kept (previous != nullptr ? previous : "");
+
+        setenv (folder.variable, "/some/where", 1);
+        EXPECT_EQ (folder.location().getFullPathName(), "/some/where/" + juce::String (folder.below));
+
+        // Unset, empty or not an absolute path, it is the fallback.
+        const auto fallback = juce::File (folder.fallback).getChildFile (folder.below).getFullPathName();
+        for (const auto* notAFolder : { "relative/path", "" })
+        {
+            setenv (folder.variable, notAFolder, 1);
+            EXPECT_EQ (folder.location().getFullPathName(), fallback) << folder.variable << "=" << notAFolder;
+        }
+        unsetenv (folder.variable);
+        EXPECT_EQ (folder.location().getFullPathName(), fallback) << folder.variable;
+
+        if (previous != nullptr)
+            setenv (folder.variable, kept.toRawUTF8(), 1);
+    }
 }
 
-TEST_F (EditorPreferencesTest, KeepsTheBandOpenUnlessItWasFolded)
+TEST_F (EditorPreferencesTest, KeepsEachSwitchAndReadsADamagedFileAsItsUsualState)
 {
-    const EditorPreferences preferences (file);
-    EXPECT_TRUE (preferences.loadBandOpen());
+    const struct
+    {
+        const char* what;
+        bool (EditorPreferences::*load)() const;
+        bool (EditorPreferences::*save) (bool) const;
+        bool usual;
+        const char* damaged;
+    } switches[] {
+        { "band open", &EditorPreferences::loadBandOpen, &EditorPreferences::saveBandOpen, true, "<KESTREL_PREFERENCES band=\"sideways\"" },
+        { "keep levels", &EditorPreferences::loadKeepLevels, &EditorPreferences::saveKeepLevels, false,
+          "<KESTREL_PREFERENCES keepLevels=\"1" },
+    };
 
-    ASSERT_TRUE (preferences.saveZoom (150));
-    ASSERT_TRUE (preferences.saveBandOpen (false));
-    EXPECT_FALSE (EditorPreferences (file).loadBandOpen());
-    EXPECT_EQ (EditorPreferences (file).loadZoom(), 150);
+    for (const auto& s : switches)
+    {
+        file.deleteFile();
+        const EditorPreferences preferences (file);
+        EXPECT_EQ ((preferences.*s.load)(), s.usual) << s.what;
 
-    ASSERT_TRUE (preferences.saveBandOpen (true));
-    EXPECT_TRUE (EditorPreferences (file).loadBandOpen());
+        ASSERT_TRUE (preferences.saveZoom (150));
+        ASSERT_TRUE ((preferences.*s.save) (! s.usual));
+        EXPECT_EQ ((EditorPreferences (file).*s.load)(), ! s.usual) << s.what;
+        EXPECT_EQ (EditorPreferences (file).loadZoom(), 150) << s.what;
 
-    // A damaged file leaves it open.
-    ASSERT_TRUE (file.replaceWithText ("<KESTREL_PREFERENCES band=\"sideways\""));
-    EXPECT_TRUE (EditorPreferences (file).loadBandOpen());
+        ASSERT_TRUE ((preferences.*s.save) (s.usual));
+        EXPECT_EQ ((EditorPreferences (file).*s.load)(), s.usual) << s.what;
+
+        ASSERT_TRUE (file.replaceWithText (s.damaged));
+        EXPECT_EQ ((EditorPreferences (file).*s.load)(), s.usual) << s.what;
+    }
 }

@@ -180,8 +180,8 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 {
     auto& tooltip = part<CustomTooltipComponent> ("tooltip");
 
-    // The panel's sixteen controls and the band's four.
-    EXPECT_EQ (tooltip.getNumRegistered(), 20);
+    // The panel's sixteen controls and the band's five.
+    EXPECT_EQ (tooltip.getNumRegistered(), 21);
     EXPECT_EQ (tooltip.getTooltipFor (part ("presetName")), "KESTREL v1.0.0");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Current plugin CPU load.");
     EXPECT_EQ (tooltip.getTooltipFor (part ("previousPreset")), "Previous preset");
@@ -198,7 +198,7 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 
     tooltip.registerTooltip (part ("cpu"), "Load");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Load");
-    EXPECT_EQ (tooltip.getNumRegistered(), 20);
-    for (const auto* id : { "bandFold", "sync", "tap", "tempoReadout" })
+    EXPECT_EQ (tooltip.getNumRegistered(), 21);
+    for (const auto* id : { "bandFold", "sync", "tap", "tempoReadout", "presetMenu" })
         EXPECT_NE (tooltip.getTooltipFor (part (id)), "") << id;
 }

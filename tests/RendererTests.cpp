@@ -1,5 +1,5 @@
+#include "PresetTestFolder.h"
 #include "RenderCommand.h"
-#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +258,9 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
         { { "in.wav", "out.wav", "--set", "RPIN6=12ms" }, 2, "'12ms' is not a number" },
         { { "in.wav", "out.wav", "--set", "RPIN6=" }, 2, "'' is not a number" },
         { { "in.wav", "out.wav", "--set", "RPIN6=inf" }, 2, "'inf' is not a number" },
-        { { "in.wav", "out.wav", "--preset", "Tape" }, 2, "unknown preset 'Tape'; the presets are KESTREL, NO-INPUT MIXER, PT2399" },
+        { { "in.wav", "out.wav", "--preset", "Tape" },
+          2,
+          "unknown preset 'Tape'; the factory presets are KESTREL, NO-INPUT MIXER, PT2399" },
         { { "in.wav", "out.wav", "--block-size", "0" }, 2, "--block-size must be a whole number from 1 to" },
         { { "in.wav", "out.wav", "--block-size", "-64" }, 2, "--block-size must be a whole number" },
         { { "in.wav", "out.wav", "--block-size", "1.5" }, 2, "--block-size must be a whole number" },
@@ -507,6 +509,71 @@ TEST_F (RenderTool, RendersAStateFileExactlyAsTheSameSettings)
 
     for (const auto* state : { "rendered.state", "saved.state", "host.state" })
         EXPECT_EQ (render ({ "in.wav", "state.wav", "--state", state, "--tail", "0.2" }).channels, expected) << state;
+}
+
+TEST_F (RenderTool, SavesUserPresetsAndFindsThemByNameAfterTheFactoryOnes)
+{
+    const EmptyPresetFolder presets;
+    const auto file = presets.root.getChildFile ("Dub_Tape.kestrelpreset");
+
+    auto result = run ({ "--preset", "pt2399", "--set", "FEEDBACK=0.9", "--save-preset", "Dub/Tape" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_EQ (result.out, "saved the preset \"Dub/Tape\" as " + file.getFullPathName() + "\n");
+    EXPECT_EQ (UserPresetFile::read (file).preset->name, "Dub/Tape");
+
+    // By its name in any letter case, or by its file: the settings it was saved from.
+    ASSERT_EQ (run ({ "--preset", "pt2399", "--set", "FEEDBACK=0.9", "--save-state", "expected.state" }).exitCode, 0);
+    ASSERT_EQ (run ({ "--set", "C3=30", "--preset", "DUB/tape", "--save-state", "by-name.state" }).exitCode, 0);
+    ASSERT_EQ (run ({ "--preset-file", file.getFullPathName().toRawUTF8(), "--save-state", "by-file.state" }).exitCode, 0);
+    for (const auto* state : { "by-name.state", "by-file.state" })
+        for (const auto& spec : parameterTable)
+            EXPECT_EQ (savedValue (state, spec.id), savedValue ("expected.state", spec.id)) << state << " " << spec.id;
+
+    // The factory presets come first.
+    presets.write ("kestrel.kestrelpreset", "KESTREL", { { ParameterIDs::feedback, 1.7f } });
+    ASSERT_EQ (run ({ "--preset", "kestrel", "--save-state", "factory.state" }).exitCode, 0);
+    EXPECT_EQ (savedValue ("factory.state", ParameterIDs::feedback), 0.0f);
+
+    // Saved again under its own name, it is replaced; another name that makes the same file name
+    // leaves it alone.
+    ASSERT_EQ (run ({ "--set", "FEEDBACK=0.5", "--save-preset", "Dub/Tape" }).exitCode, 0);
+    EXPECT_EQ (UserPresetFile::read (file).preset->values.at (ParameterIDs::feedback), 0.5);
+    result = run ({ "--set", "FEEDBACK=1.5", "--save-preset", "Dub_Tape" });
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_NE (result.err.find ("holds the preset \"Dub/Tape\""), std::string::npos) << result.err;
+    EXPECT_EQ (UserPresetFile::read (file).preset->values.at (ParameterIDs::feedback), 0.5);
+}
+
+TEST_F (RenderTool, RefusesUserPresetsItCannotFindOrRead)
+{
+    const EmptyPresetFolder presets;
+    writeBytes ("broken.kestrelpreset", juce::MemoryBlock ("<PT2399DSM_PARAMS", 17));
+
+    const struct
+    {
+        Arguments arguments;
+        int exitCode;
+        const char* message;
+    } cases[] {
+        { { "--preset", "Nobody", "--save-state", "out.state" }, 2, "no preset in " },
+        { { "--preset-file", "broken.kestrelpreset", "--save-state", "out.state" },
+          1,
+          "is not a KESTREL preset: the file's XML is cut short" },
+        { { "--preset-file", "missing.kestrelpreset", "--save-state", "out.state" }, 1, "is not a KESTREL preset" },
+        { { "--save-preset", " " }, 2, "--save-preset needs a name" },
+    };
+
+    const auto before = contents();
+
+    for (const auto& c : cases)
+    {
+        const auto result = run (c.arguments);
+        EXPECT_EQ (result.exitCode, c.exitCode) << c.message;
+        EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
+        EXPECT_EQ (contents(), before) << c.message;
+    }
+
+    EXPECT_FALSE (presets.root.exists());
 }
 
 TEST_F (RenderTool, RunsEachStereoChannelAsItsOwnMonoRender)

@@ -9,15 +9,21 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
-    // Editors keep the user's zoom in the configuration folder; the tests get a folder of their own,
-    // so that they neither read nor change the zoom of whoever runs them.
-    const auto configHome = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kestrel-tests-config", {});
+    // Editors keep the user's zoom in the configuration folder, and the user presets live in the
+    // data folder; the tests get folders of their own, so that they neither read nor change those
+    // of whoever runs them.
+    const auto temporary = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto configHome = temporary.getNonexistentChildFile ("kestrel-tests-config", {});
+    const auto dataHome = temporary.getNonexistentChildFile ("kestrel-tests-data", {});
     configHome.createDirectory();
+    dataHome.createDirectory();
     setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
 
     ::testing::InitGoogleTest (&argc, argv);
     const auto result = RUN_ALL_TESTS();
 
     configHome.deleteRecursively();
+    dataHome.deleteRecursively();
     return result;
 }

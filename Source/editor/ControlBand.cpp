@@ -13,6 +13,7 @@ namespace
     constexpr int left = 40;
     constexpr int captionTop = 60, captionHeight = 16;
     const juce::Rectangle<int> foldSwitchBounds { 8, 3, 200, 16 };
+    constexpr int stripRightMargin = 8;   // as far from the right edge as the fold switch is from the left
     const juce::Rectangle<int> syncBounds { left, 25, 74, 22 };
     const juce::Rectangle<int> tapBounds { 128, 22, 52, 27 };
     // The tempo's value in line with the controls, its caption with theirs.
@@ -38,6 +39,17 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
     };
     addAndMakeVisible (foldSwitch);
     tooltip.registerTooltip (foldSwitch, "Shows or hides the tempo controls under the panel.");
+
+    presetMenuButton.setFont (fonts.fontOfHeight (12.0f));
+    presetMenuButton.onClick = [this]
+    {
+        if (onPresetMenu != nullptr)
+            onPresetMenu (presetMenuButton);
+    };
+    addAndMakeVisible (presetMenuButton);
+    tooltip.registerTooltip (presetMenuButton,
+                             "Your own presets: choose, save, rename or delete them. A right click on the preset name "
+                             "opens the same menu.");
 
     syncBox.setComponentID ("sync");
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (ParameterIDs::delaySync)))
@@ -116,6 +128,9 @@ void ControlBand::paint (juce::Graphics& g)
 void ControlBand::resized()
 {
     foldSwitch.setBounds (foldSwitchBounds);
+    const auto presetSwitchWidth = presetMenuButton.getIdealWidth();
+    presetMenuButton.setBounds (getWidth() - stripRightMargin - presetSwitchWidth, foldSwitchBounds.getY(), presetSwitchWidth,
+                                foldSwitchBounds.getHeight());
     syncBox.setBounds (syncBounds);
     syncCaption.setBounds (captionUnder (syncBounds));
     tapButton.setBounds (tapBounds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FoldSwitch.h"
+#include "PresetMenuButton.h"
 #include "TapButton.h"
 #include "TempoReadout.h"
 #include "processor/PluginProcessor.h"
@@ -12,7 +13,8 @@ class UIFontLookAndFeel;
 
 /** The band under the panel, for the performer's controls: the delay's sync to the music's tempo,
     tap tempo and the tempo in use. It folds to a slim strip with one click on its switch; the
-    editor keeps the panel above it as it is either way. */
+    editor keeps the panel above it as it is either way. The strip also holds, at its right end,
+    the switch that opens the preset menu. */
 class ControlBand : public juce::Component
 {
 public:
@@ -30,6 +32,9 @@ public:
     /** The user clicked the fold switch: true to open the band. */
     std::function<void (bool open)> onFold;
 
+    /** The user clicked the presets switch: the menu goes next to it. */
+    std::function<void (juce::Component& presetSwitch)> onPresetMenu;
+
     /** A tapped beat: on "Free" it becomes the delay (folded into the chip's range), with a note
         value the instance's own tempo. */
     void applyBeat (double beatMs);
@@ -42,6 +47,7 @@ private:
     bool open = true;
 
     FoldSwitch foldSwitch;
+    PresetMenuButton presetMenuButton;
     juce::ComboBox syncBox;
     juce::Label syncCaption;
     TapButton tapButton;

@@ -2,7 +2,6 @@
 
 namespace
 {
-    constexpr float fontHeight = 12.5f;
     constexpr juce::uint32 delayMs = 1000;
     constexpr int margin = 6;   // from the parent's edges
     constexpr int gap = 8;      // between the box and its control
@@ -169,7 +168,7 @@ void CustomTooltipComponent::mouseExit (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-juce::TextLayout CustomTooltipComponent::createLayout (float maxWidth) const
+juce::TextLayout CustomTooltipComponent::layOut (const juce::String& text, const juce::Font& font, float maxWidth)
 {
     juce::AttributedString attributed;
     attributed.setJustification (juce::Justification::topLeft);
@@ -183,6 +182,35 @@ juce::TextLayout CustomTooltipComponent::createLayout (float maxWidth) const
     return layout;
 }
 
+juce::Point<int> CustomTooltipComponent::boxSizeFor (const juce::String& text, const juce::Font& font)
+{
+    if (text.isEmpty())
+        return { 150, 24 };
+
+    const auto width = juce::jlimit (150, 300, 7 * text.length() + 20);
+    const auto layoutHeight = layOut (text, font, (float) (width - 20)).getHeight();
+    return { width, juce::jmax (24, (int) std::ceil (layoutHeight) + 14) };
+}
+
+void CustomTooltipComponent::drawBox (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& text, const juce::Font& font)
+{
+    g.setColour (juce::Colours::black.withAlpha (0.96f));
+    g.fillRoundedRectangle (bounds, 6.0f);
+
+    g.setColour (juce::Colours::white.withAlpha (0.28f));
+    g.drawRoundedRectangle (bounds.getX() + 0.5f, bounds.getY() + 0.5f, juce::jmax (bounds.getWidth() - 1.0f, 0.0f),
+                            juce::jmax (bounds.getHeight() - 1.0f, 0.0f), 6.0f, 1.0f);
+
+    const auto textWidth = juce::jmax (bounds.getWidth() - 20.0f, 0.0f);
+    layOut (text, font, textWidth)
+        .draw (g, { bounds.getX() + 10.0f, bounds.getY() + 7.0f, textWidth, juce::jmax (bounds.getHeight() - 14.0f, 0.0f) });
+}
+
+juce::TextLayout CustomTooltipComponent::createLayout (float maxWidth) const
+{
+    return layOut (text, font, maxWidth);
+}
+
 void CustomTooltipComponent::setText (const juce::String& newText)
 {
     text = newText;
@@ -192,29 +220,11 @@ void CustomTooltipComponent::setText (const juce::String& newText)
 
 void CustomTooltipComponent::updateSize()
 {
-    if (text.isEmpty())
-    {
-        setSize (150, 24);
-        return;
-    }
-
-    const auto width = juce::jlimit (150, 300, 7 * text.length() + 20);
-    const auto layoutHeight = createLayout ((float) (width - 20)).getHeight();
-    setSize (width, juce::jmax (24, (int) std::ceil (layoutHeight) + 14));
+    const auto size = boxSizeFor (text, font);
+    setSize (size.x, size.y);
 }
 
 void CustomTooltipComponent::paint (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
-
-    g.setColour (juce::Colours::black.withAlpha (0.96f));
-    g.fillRoundedRectangle (bounds, 6.0f);
-
-    g.setColour (juce::Colours::white.withAlpha (0.28f));
-    g.drawRoundedRectangle (bounds.getX() + 0.5f, bounds.getY() + 0.5f, juce::jmax (bounds.getWidth() - 1.0f, 0.0f),
-                            juce::jmax (bounds.getHeight() - 1.0f, 0.0f), 6.0f, 1.0f);
-
-    const auto textWidth = juce::jmax (bounds.getWidth() - 20.0f, 0.0f);
-    createLayout (textWidth).draw (
-        g, { bounds.getX() + 10.0f, bounds.getY() + 7.0f, textWidth, juce::jmax (bounds.getHeight() - 14.0f, 0.0f) });
+    drawBox (g, getLocalBounds().toFloat(), text, font);
 }

@@ -49,6 +49,14 @@ public:
     void setText (const juce::String&);
     juce::TextLayout createLayout (float maxWidth) const;
 
+    // The box's look, for tooltips shown where this component cannot go (over a pop-up menu).
+    static juce::TextLayout layOut (const juce::String&, const juce::Font&, float maxWidth);
+    static juce::Point<int> boxSizeFor (const juce::String&, const juce::Font&);
+    static void drawBox (juce::Graphics&, juce::Rectangle<float> bounds, const juce::String&, const juce::Font&);
+
+    /** The height of the tooltips' text. */
+    static constexpr float fontHeight = 12.5f;
+
     void paint (juce::Graphics&) override;
 
     void mouseMove (const juce::MouseEvent&) override;

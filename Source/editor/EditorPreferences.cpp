@@ -1,5 +1,6 @@
 #include "EditorPreferences.h"
 
+#include "processor/XdgFolders.h"
 #include "processor/ZoomSteps.h"
 
 namespace
@@ -7,6 +8,7 @@ namespace
     const juce::Identifier rootTag { "KESTREL_PREFERENCES" };
     const juce::Identifier zoomAttribute { "zoom" };
     const juce::Identifier bandAttribute { "band" };
+    const juce::Identifier keepLevelsAttribute { "keepLevels" };
     constexpr const char* folded = "folded";
 
     /** The file's root element, or null when there is no readable file of ours. */
@@ -18,13 +20,7 @@ namespace
 
 juce::File EditorPreferences::defaultFile()
 {
-    // JUCE's user application data folder is ~/.config on Linux whatever $XDG_CONFIG_HOME says;
-    // the XDG rules let the variable move it, when it holds an absolute path.
-    const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    const auto folder = juce::File::isAbsolutePath (configHome) ? juce::File (configHome)
-                                                                : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-
-    return folder.getChildFile ("KESTREL").getChildFile ("preferences.xml");
+    return XdgFolders::configHome().getChildFile ("KESTREL").getChildFile ("preferences.xml");
 }
 
 EditorPreferences::EditorPreferences (juce::File fileToUse) : file (std::move (fileToUse))
@@ -45,6 +41,12 @@ bool EditorPreferences::loadBandOpen() const
     return root == nullptr || root->getStringAttribute (bandAttribute) != folded;
 }
 
+bool EditorPreferences::loadKeepLevels() const
+{
+    const auto root = readRoot (file);
+    return root != nullptr && root->getBoolAttribute (keepLevelsAttribute);
+}
+
 bool EditorPreferences::saveZoom (int percent) const
 {
     return save (zoomAttribute, percent);
@@ -53,6 +55,11 @@ bool EditorPreferences::saveZoom (int percent) const
 bool EditorPreferences::saveBandOpen (bool open) const
 {
     return save (bandAttribute, open ? "open" : folded);
+}
+
+bool EditorPreferences::saveKeepLevels (bool keep) const
+{
+    return save (keepLevelsAttribute, keep);
 }
 
 bool EditorPreferences::save (const juce::Identifier& attribute, const juce::var& value) const

@@ -42,7 +42,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
       audioProcessor (p),
       filmStrips (EmbeddedResources::sharedFilmStrips()),
       uiFontLookAndFeel (EmbeddedResources::loadTypeface()),
-      presets (p, p.parameters, tooltip, uiFontLookAndFeel.fontOfHeight (19.0f)),
+      presets (p, p.parameters, tooltip, uiFontLookAndFeel, content),
       cpuLabel (p.cpuLoad),
       dotDisplay ([&p] (float& value) { return p.popScopeValue (value); }),
       band (p, tooltip, uiFontLookAndFeel, tapLookAndFeel)
@@ -106,6 +106,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
         syncedDelay = std::make_unique<SyncedDelayDisplay> (audioProcessor, *delay);
 
     band.onFold = [this] (bool open) { chooseBand (open); };
+    band.onPresetMenu = [this] (juce::Component& presetSwitch) { presets.showMenu (presetSwitch); };
 
     // A new instance opens as the user last left an editor on this machine, one from a session as it was.
     auto& view = audioProcessor.editorView;

@@ -1,13 +1,12 @@
 #include "PluginProcessor.h"
 
 #include "OutputDisplay.h"
+#include "SafeXmlText.h"
 #include "TempoSync.h"
-#include "Utf8Text.h"
 #include "editor/PluginEditor.h"
 
 #include <algorithm>
 #include <chrono>
-#include <string_view>
 
 namespace
 {
@@ -20,11 +19,8 @@ namespace
 
     using ParameterCurves::gainForLevel;
 
-    /** The framework's state blob holds its XML text after a magic number and the text's length.
-        Its parser trusts that text more than a damaged or hostile blob deserves: it reads past the
-        end of text that is not UTF-8, and loops for ever on a processing instruction ("<?...?>")
-        that follows text inside an element. A state needs neither: the one processing
-        instruction it has is the XML declaration at its start. */
+    /** The framework's state blob holds its XML text after a magic number and the text's length;
+        the text must be safe for the framework's parser before getXmlFromBinary hands it over. */
     bool isSafeStateText (const void* data, int sizeInBytes)
     {
         if (data == nullptr || sizeInBytes <= 8)
@@ -36,15 +32,7 @@ namespace
         if (declared <= 0)
             return true;
 
-        const auto length = (size_t) std::min (sizeInBytes - 8, declared);
-
-        if (! Utf8Text::isValid (bytes + 8, length))
-            return false;
-
-        const auto* start = bytes + 8;
-        const std::string_view text (start, (size_t) (std::find (start, start + length, '\0') - start));
-        const auto declarationEnd = text.starts_with ("<?xml") ? text.find ("?>") : 0;
-        return declarationEnd != std::string_view::npos && text.find ("<?", declarationEnd) == std::string_view::npos;
+        return SafeXmlText::isSafe (bytes + 8, (size_t) std::min (sizeInBytes - 8, declared));
     }
 }
 

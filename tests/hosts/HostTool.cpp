@@ -3,6 +3,7 @@
 // application's settings file and measures an echo's delay in a recording.
 //
 //   kestrel-host-tool host-values (vst3|lv2|juce-lv2) ID=VALUE...
+//   kestrel-host-tool check-host-values (vst3|juce-lv2) STATE HOST_OUTPUT
 //   kestrel-host-tool signal OUT.wav SECONDS
 //   kestrel-host-tool join OUT.wav LEFT.wav RIGHT.wav
 //   kestrel-host-tool compare EXPECTED.wav ACTUAL.wav
@@ -112,14 +113,19 @@ namespace
     }
 
     //==============================================================================
-    /** The names and values a host shows for settings given in the parameters' own units: a VST3
-        host works with the plug-in's normalised positions and an LV2 host with the values
-        themselves; JUCE's LV2 hosting spreads the LV2 values evenly over 0 to 1 ("juce-lv2"). */
+    /** The value a host shows for a parameter's value in its own units: a VST3 host works with the
+        plug-in's normalised positions and an LV2 host with the values themselves; JUCE's LV2
+        hosting spreads the LV2 values evenly over 0 to 1 ("juce-lv2"). */
+    float hostValueOf (const juce::String& kind, const juce::RangedAudioParameter& parameter, float value)
+    {
+        const auto& range = parameter.getNormalisableRange();
+        return kind == "vst3" ? parameter.convertTo0to1 (value) : kind == "lv2" ? value : (value - range.start) / (range.end - range.start);
+    }
+
+    /** The names and values a host shows for settings given in the parameters' own units. */
     int hostValues (const juce::StringArray& args)
     {
-        const juce::StringArray kinds { "vst3", "lv2", "juce-lv2" };
-
-        if (args.size() < 1 || ! kinds.contains (args[0]))
+        if (args.size() < 1 || ! juce::StringArray { "vst3", "lv2", "juce-lv2" }.contains (args[0]))
             throw usage ("host-values needs vst3, lv2 or juce-lv2, then ID=VALUE settings");
 
         PT2399EffectDSMProcessor processor;
@@ -131,16 +137,53 @@ namespace
             if (parameter == nullptr)
                 throw usage ("no such setting: " + setting);
 
-            const auto& range = parameter->getNormalisableRange();
-            const auto hostValue = args[0] == "vst3" ? parameter->convertTo0to1 (value)
-                : args[0] == "lv2"                   ? value
-                                                     : (value - range.start) / (range.end - range.start);
-
             // Nine significant digits carry a float exactly through text.
-            std::cout << parameter->getName (64) << "=" << juce::String::formatted ("%.9g", hostValue) << "\n";
+            std::cout << parameter->getName (64) << "=" << juce::String::formatted ("%.9g", hostValueOf (args[0], *parameter, value))
+                      << "\n";
         }
 
         return 0;
+    }
+
+    /** Checks the values kestrel-plugin-host printed ("value NAME=VALUE" lines) against a state
+        file: every parameter of the state, as a VST3 or JUCE's LV2 hosting shows it. */
+    int checkHostValues (const juce::StringArray& args)
+    {
+        if (args.size() != 3 || (args[0] != "vst3" && args[0] != "juce-lv2"))
+            throw usage ("check-host-values needs vst3 or juce-lv2, STATE and the host's output");
+
+        juce::MemoryBlock state;
+        const auto folder = juce::File::getCurrentWorkingDirectory();
+
+        if (! folder.getChildFile (args[1]).loadFileAsData (state)
+            || PT2399EffectDSMProcessor::readState (state.getData(), (int) state.getSize()) == nullptr)
+            throw failed (args[1] + " holds no KESTREL state");
+
+        PT2399EffectDSMProcessor processor;
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        juce::StringPairArray shown;
+        for (const auto& line : juce::StringArray::fromLines (folder.getChildFile (args[2]).loadFileAsString()))
+            if (line.startsWith ("value "))
+                shown.set (line.fromFirstOccurrenceOf ("value ", false, false).upToLastOccurrenceOf ("=", false, false),
+                           line.fromLastOccurrenceOf ("=", false, false));
+
+        int mismatches = 0;
+
+        for (const auto& spec : parameterTable)
+        {
+            const auto* parameter = processor.parameters.getParameter (spec.id);
+            const auto name = parameter->getName (100);
+            const auto expected = hostValueOf (args[0], *parameter, processor.parameters.getRawParameterValue (spec.id)->load());
+            const auto found = shown.containsKey (name);
+            const auto same = found && std::abs (shown[name].getFloatValue() - expected) <= 1.0e-6f;
+            mismatches += same ? 0 : 1;
+
+            std::cout << name << " " << (found ? shown[name] : juce::String ("missing"))
+                      << (same ? "" : ", expected " + juce::String::formatted ("%.9g", expected)) << "\n";
+        }
+
+        return mismatches == 0 ? 0 : 1;
     }
 
     /** The host tests' stereo test signal, as the Ardour test's generator makes it: a quiet low
@@ -762,6 +805,7 @@ int main (int argc, char* argv[])
     {
         const std::pair<const char*, int (*) (const juce::StringArray&)> commands[] {
             { "host-values", hostValues },
+            { "check-host-values", checkHostValues },
             { "signal", signal },
             { "join", join },
             { "compare", compare },

@@ -103,3 +103,12 @@ ardour_index_vst3() {
     LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$bundle" >"$host_test_dir/scan.log" 2>&1 \
         || fail "Ardour's VST3 scanner failed: $(tail -n 5 "$host_test_dir/scan.log")"
 }
+
+# Starts a private X server (Xvfb picks a free display itself and says which) and points DISPLAY at it.
+start_xvfb() {
+    need Xvfb
+    start_background "$host_test_dir/xvfb.log" Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$host_test_dir/display"
+    for _ in $(seq 100); do [ -s "$host_test_dir/display" ] && break; sleep 0.1; done
+    [ -s "$host_test_dir/display" ] || fail "Xvfb did not start: $(tail -n 5 "$host_test_dir/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$host_test_dir/display")"
+}

@@ -1,6 +1,7 @@
 #include "ProcessorSettings.h"
 
 #include "processor/FactoryPresets.h"
+#include "processor/UserPresetFile.h"
 #include "RenderError.h"
 #include "ValueText.h"
 
@@ -33,6 +34,16 @@ namespace Renderer
                 warnings << warning << " lies between the parameter's settings; using " << valueText (used) << "\n";
         }
 
+        void applyUserPreset (PT2399EffectDSMProcessor& processor, const juce::File& file)
+        {
+            const auto reading = UserPresetFile::read (file);
+
+            if (! reading.preset)
+                throw fileError (file.getFullPathName() + " is not a KESTREL preset: " + reading.problem);
+
+            reading.preset->apply (processor, false);
+        }
+
         void loadState (PT2399EffectDSMProcessor& processor, const juce::File& file)
         {
             juce::MemoryBlock blob;
@@ -54,6 +65,8 @@ namespace Renderer
         {
             if (const auto* preset = std::get_if<PresetSetting> (&setting))
                 FactoryPresets::apply (processor, processor.parameters, preset->index);
+            else if (const auto* userPreset = std::get_if<UserPresetSetting> (&setting))
+                applyUserPreset (processor, userPreset->file);
             else if (const auto* parameter = std::get_if<ParameterSetting> (&setting))
                 setParameter (processor, *parameter, warnings);
             else

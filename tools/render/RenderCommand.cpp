@@ -9,6 +9,8 @@
 #include "RenderOptions.h"
 #include "RenderPlayHead.h"
 #include "WavFiles.h"
+#include "processor/UserPresetFile.h"
+#include "processor/UserPresetFolder.h"
 
 #include <chrono>
 #include <cmath>
@@ -28,6 +30,38 @@ namespace Renderer
 
             if (! stream->write (blob.getData(), blob.getSize()) || (stream->flush(), stream->getStatus().failed()))
                 throw fileError ("cannot write " + file.getTarget().getFullPathName());
+        }
+
+        /** Where --save-preset puts a preset; checked before the render, so that a clash costs no
+            time. A file of that name is replaced only when it holds a preset of the same name:
+            another name that makes the same file name, or a file that is no preset, is kept. */
+        juce::File presetFileFor (const juce::String& name)
+        {
+            const UserPresetFolder folder;
+            const auto file = folder.fileFor (name);
+
+            if (file.exists())
+            {
+                const auto existing = UserPresetFile::read (file);
+
+                if (! existing.preset || existing.preset->name != name)
+                    throw fileError (file.getFullPathName() + " holds "
+                                     + (existing.preset ? "the preset \"" + existing.preset->name + "\"" : juce::String ("no preset"))
+                                     + "; --save-preset replaces only a preset of the same name");
+            }
+
+            if (const auto prepared = folder.prepare(); prepared.failed())
+                throw fileError ("cannot save the preset: " + prepared.getErrorMessage());
+
+            return file;
+        }
+
+        void savePreset (PT2399EffectDSMProcessor& processor, const juce::File& file, const juce::String& name, std::ostream& out)
+        {
+            if (const auto written = UserPresetFile::write (file, name, processor.parameters); written.failed())
+                throw fileError ("cannot write " + file.getFullPathName() + ": " + written.getErrorMessage());
+
+            out << "saved the preset \"" << name << "\" as " << file.getFullPathName() << "\n";
         }
 
         void render (PT2399EffectDSMProcessor& processor, const RenderOptions& options, std::ostream& out, std::ostream& err,
@@ -85,17 +119,23 @@ namespace Renderer
 
             applySettings (processor, options.settings, err);
 
-            // The state is written first but moved into place only once the render has worked too.
+            // The state is written first but moved into place only once the render has worked too,
+            // and so is the preset.
             std::optional<PendingFile> state;
 
             if (options.stateToSave != juce::File())
                 writeState (processor, state.emplace (options.stateToSave));
+
+            const auto presetFile = options.presetToSave.isNotEmpty() ? presetFileFor (options.presetToSave) : juce::File();
 
             if (options.rendersAudio())
                 render (processor, options, out, err, showProgress);
 
             if (state)
                 state->commit();
+
+            if (presetFile != juce::File())
+                savePreset (processor, presetFile, options.presetToSave, out);
 
             return success;
         }

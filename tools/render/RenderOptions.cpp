@@ -3,6 +3,7 @@
 #include "processor/FactoryPresets.h"
 #include "processor/Parameters.h"
 #include "processor/TempoSource.h"
+#include "processor/UserPresetFolder.h"
 #include "processor/Utf8Text.h"
 #include "RenderError.h"
 
@@ -57,21 +58,32 @@ namespace Renderer
             return { spec->id, *value };
         }
 
-        PresetSetting parsePreset (const juce::String& text)
+        /** A factory preset by name or number, else a user preset by name. */
+        Setting parsePreset (const juce::String& text)
         {
-            const auto index = FactoryPresets::find (text);
+            if (const auto index = FactoryPresets::find (text); index >= 0)
+                return PresetSetting { index };
 
-            if (index < 0)
-            {
-                juce::StringArray names;
-                for (int i = 0; i < FactoryPresets::numPresets; ++i)
-                    names.add (FactoryPresets::getName (i));
+            const UserPresetFolder folder;
 
-                throw usageError ("unknown preset '" + text + "'; the presets are " + names.joinIntoString (", ")
-                                  + " (or their numbers 0 to " + juce::String (FactoryPresets::numPresets - 1) + ")");
-            }
+            if (const auto entry = folder.find (text.trim()))
+                return UserPresetSetting { entry->file };
 
-            return { index };
+            juce::StringArray names;
+            for (int i = 0; i < FactoryPresets::numPresets; ++i)
+                names.add (FactoryPresets::getName (i));
+
+            throw usageError ("unknown preset '" + text + "'; the factory presets are " + names.joinIntoString (", ")
+                              + " (or their numbers 0 to " + juce::String (FactoryPresets::numPresets - 1) + "), and no preset in "
+                              + folder.getRoot().getFullPathName() + " has that name");
+        }
+
+        juce::String parsePresetName (const juce::String& text)
+        {
+            if (text.trim().isEmpty())
+                throw usageError ("--save-preset needs a name");
+
+            return text;
         }
 
         int parseBlockSize (const juce::String& text)
@@ -181,6 +193,10 @@ namespace Renderer
                 options.settings.push_back (parseParameterSetting (value()));
             else if (argument == "--preset")
                 options.settings.push_back (parsePreset (value()));
+            else if (argument == "--preset-file")
+                options.settings.push_back (UserPresetSetting { toFile (value()) });
+            else if (argument == "--save-preset")
+                options.presetToSave = parsePresetName (value());
             else if (argument == "--state")
                 options.settings.push_back (StateSetting { toFile (value()) });
             else if (argument == "--save-state")
@@ -205,7 +221,8 @@ namespace Renderer
             options.input = toFile (files[0]);
             options.output = toFile (files[1]);
         }
-        else if (! (files.isEmpty() && (options.listParameters || options.stateToSave != juce::File())))
+        else if (! (files.isEmpty()
+                    && (options.listParameters || options.stateToSave != juce::File() || options.presetToSave.isNotEmpty())))
         {
             throw usageError ("needs an input and an output WAV file; see --help");
         }
@@ -218,6 +235,7 @@ namespace Renderer
     {
         return R"(usage: kestrel-render IN.wav OUT.wav [options]
        kestrel-render --save-state FILE [--preset NAME] [--set ID=VALUE] [--state FILE]
+       kestrel-render --save-preset NAME [--preset NAME] [--set ID=VALUE] [--state FILE]
        kestrel-render --list-parameters
 
 Runs a WAV file through KESTREL and writes a 32-bit float WAV at the input's sample rate and
@@ -225,16 +243,25 @@ channel count: the input, then a tail of silence through the echo.
 
   --set ID=VALUE      set a parameter in its own units, or a choice by its text or index
                       (see --list-parameters); repeatable
-  --preset NAME       apply a factory preset, by name (any letter case) or number
+  --preset NAME       apply a factory preset, by name (any letter case) or number, or else
+                      a user preset by name (any letter case)
+  --preset-file FILE  apply the user preset in FILE
   --state FILE        load a state file as the standalone application saves it
-                      (--set, --preset and --state apply in order: later ones win)
+                      (--set, --preset, --preset-file and --state apply in order: later
+                      ones win)
   --save-state FILE   write the resulting state to FILE
+  --save-preset NAME  save the resulting settings as the user preset NAME, in the user
+                      presets' folder (it replaces only a preset of the same name)
   --tail SECONDS      length of the tail (default: the plug-in's tail length, 2 s)
   --block-size N      samples per processing block (default 512)
   --bpm N             the tempo the host reports, for DELAY_SYNC (default: none, as a host
                       without a tempo: the plug-in's own tempo, 120 BPM unless a state sets it)
   --list-parameters   print every parameter's ID, name, range and default, then exit
   --help              print this help, then exit
+
+User presets are the .kestrelpreset files in $XDG_DATA_HOME/KESTREL/Presets and its
+sub-folders (~/.local/share/KESTREL/Presets unless XDG_DATA_HOME holds an absolute path),
+where the plug-in's editor keeps them too.
 
 Exit codes: 0 done, 1 a file could not be read or written, 2 a bad command line.
 )";

@@ -15,6 +15,12 @@ namespace Renderer
         int index;
     };
 
+    /** --preset with the name of a user preset, or --preset-file: a preset file, checked when it is applied. */
+    struct UserPresetSetting
+    {
+        juce::File file;
+    };
+
     /** --set: one parameter in its own units. */
     struct ParameterSetting
     {
@@ -28,7 +34,7 @@ namespace Renderer
         juce::File file;
     };
 
-    using Setting = std::variant<PresetSetting, ParameterSetting, StateSetting>;
+    using Setting = std::variant<PresetSetting, UserPresetSetting, ParameterSetting, StateSetting>;
 
     /** What a command line asks for. Files are resolved against the working folder. */
     struct RenderOptions
@@ -36,8 +42,9 @@ namespace Renderer
         bool showHelp = false;
         bool listParameters = false;
 
-        juce::File input, output;        // both set, or both empty when only a state is saved
+        juce::File input, output;        // both set, or both empty when only a state or a preset is saved
         juce::File stateToSave;          // empty when there is none
+        juce::String presetToSave;       // the name of a user preset to save; empty when there is none
         std::vector<Setting> settings;   // in command-line order: later ones win
 
         int blockSize = 512;
