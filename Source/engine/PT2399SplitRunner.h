@@ -50,55 +50,84 @@ namespace TickLoop
             chains.writeBack (engines);
         }
 
-        /** Each engine's word of its bit line, at its own place: lane e holds engine e's bits, as the
-            in-step line does, but each lane fills its word at its own pace. */
+        /** Each engine's stretch of its bit line, 32 ticks at a time. Both engines' ticks run
+            together, but each is at its own place in its line, so a word's end falls on different
+            ticks. Rather than stop at each, a period of 32 ticks takes each engine's next 32 old
+            bits from wherever its place is (from two words), and when it ends, or when the engines
+            part, writes the new bits back there: one stop per 32 ticks, as the in-step loop has.
+            Lane e holds engine e's bits, as the in-step line does. */
         struct SplitLine
         {
             size_t numWords;
-            std::array<size_t, 2> wordIndex;
-            std::array<uint32_t, 2> filled;   // ticks done in each engine's word
-            std::array<uint32_t, 2> kept;     // the word's bits from before this block's ticks reached it
+            uint32_t lengthBits;
+            std::array<uint32_t, 2> position;   // each engine's place at the start of the period
+            int done = 0;                       // ticks of the period
             LaneWords oldBits {}, newBits {};
 
-            explicit SplitLine (const Engines& engines) : numWords ((size_t) engines[0]->delayLengthBits / 32)
+            explicit SplitLine (const Engines& engines)
+                : numWords ((size_t) engines[0]->delayLengthBits / 32), lengthBits ((uint32_t) engines[0]->delayLengthBits)
+            {
+                for (size_t e = 0; e < 2; ++e)
+                    position[e] = (uint32_t) engines[e]->writePosition;
+
+                begin (engines);
+            }
+
+            /** A new period: the next 32 bits of each engine's line, lowest first. */
+            void begin (const Engines& engines) noexcept
             {
                 for (size_t e = 0; e < 2; ++e)
                 {
-                    const auto position = (size_t) engines[e]->writePosition;
-                    wordIndex[e] = position / 32;
-                    filled[e] = (uint32_t) (position % 32);
-                    kept[e] = (1u << filled[e]) - 1u;
-                    oldBits[(int) e] = engines[e]->delayMemory[wordIndex[e]] >> filled[e];
+                    const auto& memory = engines[e]->delayMemory;
+                    const auto index = position[e] / 32, shift = position[e] % 32;
+                    const auto low = memory[index] >> shift;
+                    oldBits[(int) e] = shift == 0 ? low : low | memory[nextWord (index)] << (32 - shift);
                 }
+
+                newBits = LaneWords {};
+                done = 0;
             }
 
-            /** Engine e's word is done: its new bits go in and its next word comes out. */
-            void moveToNextWord (const Engines& engines, size_t e) noexcept
+            /** The period's new bits go where its old ones came from, for the engines that ran it. */
+            template <bool first, bool second> void end (const Engines& engines) noexcept
             {
-                store (engines, e, newBits[(int) e], ~kept[e]);
-                wordIndex[e] = wordIndex[e] + 1 == numWords ? 0 : wordIndex[e] + 1;
-                oldBits[(int) e] = engines[e]->delayMemory[wordIndex[e]];
-                newBits[(int) e] = 0;
-                kept[e] = 0;
-                filled[e] = 0;
-            }
+                if (done == 0)
+                    return;
 
-            void writeBack (const Engines& engines) const noexcept
-            {
+                const auto count = (uint32_t) done;
+                const auto mask = count == 32 ? ~0u : (1u << count) - 1u;
+
                 for (size_t e = 0; e < 2; ++e)
                 {
-                    if (filled[e] > 0)
-                        store (engines, e, newBits[(int) e] >> (32 - filled[e]), ((1u << filled[e]) - 1u) & ~kept[e]);
+                    if (! (e == 0 ? first : second))
+                        continue;
 
-                    engines[e]->writePosition = (int32_t) (wordIndex[e] * 32 + filled[e]);
+                    auto& memory = engines[e]->delayMemory;
+                    const auto bits = newBits[(int) e] >> (32 - count);
+                    const auto index = position[e] / 32, shift = position[e] % 32;
+                    memory[index] = (memory[index] & ~(mask << shift)) | (bits << shift);
+
+                    // What passes the word's end goes to the start of the next.
+                    if (shift + count > 32)
+                    {
+                        const auto spilled = (1u << (shift + count - 32)) - 1u;
+                        auto& next = memory[nextWord (index)];
+                        next = (next & ~spilled) | (bits >> (32 - shift));
+                    }
+
+                    position[e] = position[e] + count >= lengthBits ? position[e] + count - lengthBits : position[e] + count;
                 }
             }
 
-            void store (const Engines& engines, size_t e, uint32_t bits, uint32_t mask) const noexcept
+            void writeBack (const Engines& engines) noexcept
             {
-                auto& word = engines[e]->delayMemory[wordIndex[e]];
-                word = (word & ~mask) | (bits & mask);
+                end<true, true> (engines);
+
+                for (size_t e = 0; e < 2; ++e)
+                    engines[e]->writePosition = (int32_t) position[e];
             }
+
+            size_t nextWord (size_t index) const noexcept { return index + 1 == numWords ? 0 : index + 1; }
         };
 
         /** The tick chains of both engines with their own clocks. */
@@ -126,7 +155,7 @@ namespace TickLoop
                     phase[e] = engines[e]->clockPhase;
             }
 
-            void writeBack (const Engines& engines) const
+            void writeBack (const Engines& engines)
             {
                 for (size_t e = 0; e < 2; ++e)
                 {
@@ -304,15 +333,21 @@ namespace TickLoop
             }
 
             /** Ticks of one engine alone: the other runs them too, on the same inputs, and what it
-                had is put back afterwards, so that no time passes for it. */
+                had is put back afterwards, so that no time passes for it. Its line stays as it
+                was: the period ends before and after, and the alone period writes only the
+                engine's own bits. */
             template <int which>
             [[gnu::always_inline]] void runAloneTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from,
                                                        int to)
             {
-                const auto before = TickChains (*this);
-                const auto oldBitsBefore = line.oldBits, newBitsBefore = line.newBits;
+                line.template end<true, true> (engines);
+                line.begin (engines);
 
+                const auto before = TickChains (*this);
                 runTicks<which> (engines, weightPairs, noisePairs, from, to);
+
+                line.template end<which == firstOnly, which == secondOnly> (engines);
+                line.begin (engines);
 
                 constexpr int holdFirst = which == secondOnly ? -1 : 0, holdSecond = which == firstOnly ? -1 : 0;
                 const LaneMasks held { holdFirst, holdSecond, holdFirst, holdSecond };
@@ -322,30 +357,17 @@ namespace TickLoop
                 decision = held ? before.decision : decision;
                 demod = held ? before.demod : demod;
                 sum = held ? before.sum : sum;
-                line.oldBits = held ? oldBitsBefore : line.oldBits;
-                line.newBits = held ? newBitsBefore : line.newBits;
             }
 
-            /** Ticks from..to of the chunk, the bit line moving on for the engines that run. */
+            /** Ticks from..to of the chunk, the bit lines moving on for the engines that run. */
             template <int which>
             [[gnu::always_inline]] void runTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from, int to)
             {
                 const Lanes feedbackLevels { comparatorLevel, comparatorLevel, -comparatorLevel, -comparatorLevel };
 
-                // Ticks to go until the word of an engine that runs is done: one counter in the loop,
-                // as the in-step loop has.
-                const auto untilWordEnd = [this]
-                {
-                    auto until = 32;
-                    for (size_t e = 0; e < 2; ++e)
-                        if (runs<which> (e))
-                            until = std::min (until, 32 - (int) line.filled[e]);
-                    return until;
-                };
-
+                // In locals, so that they stay in registers through the loop.
                 auto oldBits = line.oldBits, newBits = line.newBits;
-                auto until = untilWordEnd();
-                auto lastEnd = from;
+                auto done = line.done;
 
                 for (int t = from; t < to; ++t)
                 {
@@ -359,34 +381,21 @@ namespace TickLoop
                     step (input, level);
                     newBits = (newBits >> 1u) | ((LaneWords) (integrator2 >= 0.0f) & signBit);
 
-                    if (--until == 0)
+                    if (++done == 32)
                     {
-                        line.oldBits = oldBits;
                         line.newBits = newBits;
-
-                        for (size_t e = 0; e < 2; ++e)
-                        {
-                            if (! runs<which> (e))
-                                continue;
-
-                            line.filled[e] += (uint32_t) (t + 1 - lastEnd);
-                            if (line.filled[e] == 32)
-                                line.moveToNextWord (engines, e);
-                        }
-
+                        line.done = done;
+                        line.template end<runs<which> (0), runs<which> (1)> (engines);
+                        line.begin (engines);
                         oldBits = line.oldBits;
                         newBits = line.newBits;
-                        lastEnd = t + 1;
-                        until = untilWordEnd();
+                        done = 0;
                     }
                 }
 
                 line.oldBits = oldBits;
                 line.newBits = newBits;
-
-                for (size_t e = 0; e < 2; ++e)
-                    if (runs<which> (e))
-                        line.filled[e] += (uint32_t) (to - lastEnd);
+                line.done = done;
             }
         };
     };
