@@ -297,3 +297,46 @@ TEST (TapButton, LightsWhileTappingAndTapsOnTheKeyT)
     tap.showTapping();
     EXPECT_FALSE (tap.getToggleState());
 }
+
+TEST_F (EditorTest, BindsTheModulationControlsBothWays)
+{
+    // Each knob follows its parameter and moves it.
+    const struct
+    {
+        const char* id;
+        float fromHost;
+        double dragged;
+    } knobs[] {
+        { ParameterIDs::modRate, 3.0f, 7.5 },
+        { ParameterIDs::modDepth, 50.0f, 12.0 },
+        { ParameterIDs::modSpread, 180.0f, 45.0 },
+        { ParameterIDs::glide, 500.0f, 1500.0 },
+    };
+
+    for (const auto& c : knobs)
+    {
+        setParameter (processor, c.id, c.fromHost);
+        EXPECT_NEAR (slider (c.id).getValue(), c.fromHost, 1.0e-3) << c.id;
+        EXPECT_EQ (caption (c.id).getText().fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false),
+                   ParameterControl::readoutText (c.id, c.fromHost))
+            << c.id;
+
+        slider (c.id).setValue (c.dragged, juce::sendNotificationSync);
+        EXPECT_NEAR (getParameter (processor, c.id), c.dragged, 0.01) << c.id;
+    }
+
+    // The shape box likewise, by its choices' names.
+    auto& shape = part<juce::ComboBox> ("modShape");
+    setParameter (processor, ParameterIDs::modShape, 3.0f);
+    EXPECT_EQ (shape.getText(), "Tape");
+    shape.setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_EQ (getParameter (processor, ParameterIDs::modShape), 1.0f);
+    EXPECT_EQ (shape.getText(), "Triangle");
+
+    // Folded, the band hides them with the rest.
+    auto& fold = part<FoldSwitch> ("bandFold");
+    click (fold);
+    EXPECT_FALSE (shape.isVisible());
+    EXPECT_FALSE (slider (ParameterIDs::glide).isVisible());
+    EXPECT_FALSE (caption (ParameterIDs::glide).isVisible());
+}

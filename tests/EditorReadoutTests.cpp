@@ -16,11 +16,12 @@ TEST (Readouts, ShowWholeNumbersInTheirUnits)
         { "RPIN6", 10.0, "144 ms" },         { "RPIN6", 0.5, "35 ms" },          { "RPIN6", 100.0, "1176 ms" },
         { "RPIN6", 50.0, "603 ms" },         { "FEEDBACK", 1.5, "150%" },        { "FEEDBACK", 0.005, "1%" },
         { "FEEDBACK_HPF", 10.0, "10 Hz" },   { "C3", 100.0, "100 nF" },          { "C6", 22.5, "23 nF" },
-        { "BRIGHTNESS", 37.0, "37%" },
+        { "BRIGHTNESS", 37.0, "37%" },       { "MOD_RATE", 0.5, "0.50 Hz" },     { "MOD_RATE", 10.0, "10.00 Hz" },
+        { "MOD_DEPTH", 50.0, "50 cents" },   { "MOD_SPREAD", 90.0, "90\xc2\xb0" }, { "GLIDE", 2000.0, "2000 ms" },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (ParameterControl::readoutText (c.id, c.value), c.text) << c.id << " at " << c.value;
+        EXPECT_EQ (ParameterControl::readoutText (c.id, c.value), juce::String::fromUTF8 (c.text)) << c.id << " at " << c.value;
 }
 
 TEST_F (EditorTest, WritesCaptionsAndValueLabels)
@@ -28,6 +29,8 @@ TEST_F (EditorTest, WritesCaptionsAndValueLabels)
     setParameter (processor, ParameterIDs::inputLevel, -12.0f);
     setParameter (processor, ParameterIDs::feedback, 1.5f);
     setParameter (processor, ParameterIDs::brightness, 37.0f);
+    setParameter (processor, ParameterIDs::modDepth, 35.0f);
+    setParameter (processor, ParameterIDs::glide, 480.0f);
 
     const struct
     {
@@ -37,12 +40,13 @@ TEST_F (EditorTest, WritesCaptionsAndValueLabels)
     } cases[] {
         { "INPUT_LEVEL", "IN", "-inf dB" },    { "DRY_LEVEL", "DRY", "0 dB" },        { "RPIN6", "Delay (144 ms)", "" },
         { "FEEDBACK", "Feedback (150%)", "" }, { "FEEDBACK_HPF", "HPF (10 Hz)", "" }, { "C3", "DSM (100 nF)", "" },
-        { "C6", "Demod (100 nF)", "" },        { "BRIGHTNESS", "Bright (37%)", "" },
+        { "C6", "Demod (100 nF)", "" },        { "BRIGHTNESS", "Bright (37%)", "" },  { "MOD_RATE", "Rate (0.50 Hz)", "" },
+        { "MOD_DEPTH", "Depth (35 cents)", "" }, { "MOD_SPREAD", "Spread (90\xc2\xb0)", "" }, { "GLIDE", "Glide (480 ms)", "" },
     };
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (caption (c.id).getText(), c.caption) << c.id;
+        EXPECT_EQ (caption (c.id).getText(), juce::String::fromUTF8 (c.caption)) << c.id;
         EXPECT_EQ (valueLabel (c.id).getText(), c.value) << c.id;
     }
 }
@@ -93,6 +97,11 @@ TEST_F (EditorTest, TakesTypedValuesInTheReadoutUnits)
         { "DRY_LEVEL", "20", 12.0f, "DRY" },
         { "WET_LEVEL", "abc", 0.0f, "WET" },
         { "WET_LEVEL", "0.5", 0.0f, "WET" },
+        { "MOD_RATE", "Rate (2 Hz)", 2.0f, "Rate (2.00 Hz)" },
+        { "MOD_RATE", "0.01", 0.05f, "Rate (0.05 Hz)" },
+        { "MOD_DEPTH", "75 cents", 75.0f, "Depth (75 cents)" },
+        { "MOD_SPREAD", "180", 180.0f, "Spread (180\xc2\xb0)" },
+        { "GLIDE", "99999", 2000.0f, "Glide (2000 ms)" },
     };
 
     for (const auto& c : cases)
@@ -101,7 +110,7 @@ TEST_F (EditorTest, TakesTypedValuesInTheReadoutUnits)
         target.setText (c.typed, juce::sendNotificationSync);
 
         EXPECT_NEAR (getParameter (processor, c.id), c.expected, 0.006f) << c.id << " <- " << c.typed;
-        EXPECT_EQ (target.getText(), c.caption) << c.id << " <- " << c.typed;
+        EXPECT_EQ (target.getText(), juce::String::fromUTF8 (c.caption)) << c.id << " <- " << c.typed;
     }
 
     // A value that is not a number at all changes nothing.

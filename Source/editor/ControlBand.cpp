@@ -9,25 +9,49 @@
 namespace
 {
     // Where the parts sit at 100 %: one row of controls with their captions under them, starting
-    // where the panel's controls start.
+    // where the panel's controls start; the tempo's on the left, the clock's motion's on the right.
     constexpr int left = 40;
-    constexpr int captionTop = 60, captionHeight = 16;
+    constexpr int captionTop = 72, captionHeight = 16;
     const juce::Rectangle<int> foldSwitchBounds { 8, 3, 200, 16 };
     constexpr int stripRightMargin = 8;   // as far from the right edge as the fold switch is from the left
-    const juce::Rectangle<int> syncBounds { left, 25, 74, 22 };
-    const juce::Rectangle<int> tapBounds { 128, 22, 52, 27 };
+    const juce::Rectangle<int> syncBounds { left, 37, 74, 22 };
+    const juce::Rectangle<int> tapBounds { 128, 34, 52, 27 };
     // The tempo's value in line with the controls, its caption with theirs.
-    const juce::Rectangle<int> tempoBounds { 190, 25, 96, captionTop + captionHeight - 25 };
+    const juce::Rectangle<int> tempoBounds { 190, 37, 96, captionTop + captionHeight - 37 };
+
+    // A hairline between the two groups, and the motion's choice box and knobs right of it.
+    constexpr int groupRuleX = 294, groupRuleTop = 30;
+    const juce::Rectangle<int> shapeBounds { 306, 37, 74, 22 };
+    constexpr int knobsLeft = 392, knobSlot = 70, knobSize = 46, knobTop = 25;
 
     juce::Rectangle<int> captionUnder (juce::Rectangle<int> control)
     {
         return { control.getX() - 8, captionTop, control.getWidth() + 16, captionHeight };
     }
+
+    struct MotionKnob
+    {
+        const char* parameterID;
+        const char* caption;
+        const char* tooltip;
+    };
+
+    constexpr std::array<MotionKnob, 4> motionKnobTable { {
+        { ParameterIDs::modRate, "Rate", "How fast the modulation moves the chip's clock, in cycles a second." },
+        { ParameterIDs::modDepth, "Depth",
+          "How far the modulation bends the clock, and the echo's pitch with it, in cents. At 0 the clock stands still." },
+        { ParameterIDs::modSpread, "Spread",
+          "How far the right channel's modulation runs behind the left's, in degrees. For Random and Tape, 0 moves both "
+          "channels alike and 180 each on its own." },
+        { ParameterIDs::glide, "Glide",
+          "How long the clock takes to follow a new delay time, as turning the chip's pot does: the echo's pitch swoops. "
+          "At 0 a new time holds from the next block." },
+    } };
 }
 
 ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomTooltipComponent& tooltip, const UIFontLookAndFeel& fonts,
-                          juce::LookAndFeel& switchLookAndFeel)
-    : processor (processorToUse), foldSwitch ("Tempo"), tempoReadout (processorToUse.tempo)
+                          juce::LookAndFeel& switchLookAndFeel, juce::LookAndFeel& knobLookAndFeel)
+    : processor (processorToUse), foldSwitch ("Tempo and modulation"), tempoReadout (processorToUse.tempo)
 {
     setComponentID ("band");
 
@@ -38,7 +62,7 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
             onFold (foldSwitch.getToggleState());
     };
     addAndMakeVisible (foldSwitch);
-    tooltip.registerTooltip (foldSwitch, "Shows or hides the tempo controls under the panel.");
+    tooltip.registerTooltip (foldSwitch, "Shows or hides the tempo and modulation controls under the panel.");
 
     presetMenuButton.setFont (fonts.fontOfHeight (12.0f));
     presetMenuButton.onClick = [this]
@@ -52,9 +76,7 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
                              "opens the same menu.");
 
     syncBox.setComponentID ("sync");
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (ParameterIDs::delaySync)))
-        syncBox.addItemList (choice->choices, 1);
-    PanelStyle::styleChoiceBox (syncBox);
+    addChoices (syncBox, ParameterIDs::delaySync);
     addAndMakeVisible (syncBox);
     tooltip.registerTooltip (syncBox,
                              "Sets the delay in note values of the tempo (D dotted, T triplet). On Free the Delay knob sets it. "
@@ -67,7 +89,26 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
                              "Tap the beat, or press T. On Free the taps set the delay; with a note value they set the tempo, "
                              "which counts while the host gives none.");
 
-    for (auto [caption, text] : { std::pair { &syncCaption, "Sync" }, std::pair { &tapCaption, "Tap" } })
+    addAndMakeVisible (tempoReadout);
+    tooltip.registerTooltip (tempoReadout, "The tempo the note values follow: the host's, or while it gives none, the one tapped here.");
+
+    shapeBox.setComponentID ("modShape");
+    addChoices (shapeBox, ParameterIDs::modShape);
+    addAndMakeVisible (shapeBox);
+    tooltip.registerTooltip (shapeBox,
+                             "How the modulation moves: Sine and Triangle sway evenly, Random wanders, Tape is a slow wow with a "
+                             "faster flutter, as a worn tape transport.");
+
+    for (size_t i = 0; i < motionKnobs.size(); ++i)
+    {
+        const auto& row = motionKnobTable[i];
+        motionKnobs[i] = std::make_unique<ParameterControl> (processor.parameters, row.parameterID, row.caption, smallKnob,
+                                                             knobLookAndFeel, fonts);
+        motionKnobs[i]->addTo (*this);
+        tooltip.registerTooltip (motionKnobs[i]->getSlider(), row.tooltip);
+    }
+
+    for (auto [caption, text] : { std::pair { &syncCaption, "Sync" }, std::pair { &tapCaption, "Tap" }, std::pair { &shapeCaption, "Shape" } })
     {
         caption->setText (text, juce::dontSendNotification);
         PanelStyle::styleCaption (*caption);
@@ -75,12 +116,19 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
         addAndMakeVisible (caption);
     }
 
-    addAndMakeVisible (tempoReadout);
-    tooltip.registerTooltip (tempoReadout, "The tempo the note values follow: the host's, or while it gives none, the one tapped here.");
-
     syncAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor.parameters,
                                                                                                ParameterIDs::delaySync, syncBox);
+    shapeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor.parameters,
+                                                                                                ParameterIDs::modShape, shapeBox);
     showOpen (true);
+}
+
+void ControlBand::addChoices (juce::ComboBox& box, const char* parameterID)
+{
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (parameterID)))
+        box.addItemList (choice->choices, 1);
+
+    PanelStyle::styleChoiceBox (box);
 }
 
 ControlBand::~ControlBand()
@@ -93,8 +141,13 @@ void ControlBand::showOpen (bool shouldBeOpen)
     open = shouldBeOpen;
     foldSwitch.showOpen (open);
 
-    for (auto* part : std::initializer_list<juce::Component*> { &syncBox, &syncCaption, &tapButton, &tapCaption, &tempoReadout })
+    for (auto* part : std::initializer_list<juce::Component*> { &syncBox, &syncCaption, &tapButton, &tapCaption, &tempoReadout, &shapeBox,
+                                                                &shapeCaption })
         part->setVisible (open);
+
+    for (auto& knob : motionKnobs)
+        for (auto* part : std::initializer_list<juce::Component*> { &knob->getSlider(), &knob->getCaption() })
+            part->setVisible (open);
 }
 
 void ControlBand::applyBeat (double beatMs)
@@ -123,6 +176,9 @@ void ControlBand::paint (juce::Graphics& g)
     // A hairline in the unlit grey sets the band off from the panel.
     g.setColour (EditorColours::unlit);
     g.fillRect (0, 0, getWidth(), 1);
+
+    if (open)
+        g.fillRect (groupRuleX, groupRuleTop, 1, captionTop + captionHeight - groupRuleTop);
 }
 
 void ControlBand::resized()
@@ -136,4 +192,13 @@ void ControlBand::resized()
     tapButton.setBounds (tapBounds);
     tapCaption.setBounds (captionUnder (tapBounds));
     tempoReadout.setBounds (tempoBounds);
+    shapeBox.setBounds (shapeBounds);
+    shapeCaption.setBounds (captionUnder (shapeBounds));
+
+    for (size_t i = 0; i < motionKnobs.size(); ++i)
+    {
+        const auto slotX = knobsLeft + (int) i * knobSlot;
+        motionKnobs[i]->getSlider().setBounds (slotX + (knobSlot - knobSize) / 2, knobTop, knobSize, knobSize);
+        motionKnobs[i]->getCaption().setBounds (slotX - 4, captionTop, knobSlot + 8, captionHeight);
+    }
 }

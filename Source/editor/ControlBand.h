@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FoldSwitch.h"
+#include "ParameterControl.h"
 #include "PresetMenuButton.h"
 #include "TapButton.h"
 #include "TempoReadout.h"
@@ -12,17 +13,18 @@ class CustomTooltipComponent;
 class UIFontLookAndFeel;
 
 /** The band under the panel, for the performer's controls: the delay's sync to the music's tempo,
-    tap tempo and the tempo in use. It folds to a slim strip with one click on its switch; the
+    tap tempo and the tempo in use, then the clock's modulation and glide. It folds to a slim strip with one click on its switch; the
     editor keeps the panel above it as it is either way. The strip also holds, at its right end,
     the switch that opens the preset menu. */
 class ControlBand : public juce::Component
 {
 public:
     /** The band's height at 100 %, open and folded. */
-    static constexpr int openHeight = 84;
+    static constexpr int openHeight = 96;
     static constexpr int foldedHeight = 22;
 
-    ControlBand (PT2399EffectDSMProcessor&, CustomTooltipComponent&, const UIFontLookAndFeel& fonts, juce::LookAndFeel& switchLookAndFeel);
+    ControlBand (PT2399EffectDSMProcessor&, CustomTooltipComponent&, const UIFontLookAndFeel& fonts, juce::LookAndFeel& switchLookAndFeel,
+                 juce::LookAndFeel& knobLookAndFeel);
     ~ControlBand() override;
 
     /** Shows the band open or folded; its height is the editor's business. */
@@ -43,6 +45,9 @@ public:
     void resized() override;
 
 private:
+    /** A choice parameter's choices in a box, dressed as the panel's. */
+    void addChoices (juce::ComboBox&, const char* parameterID);
+
     PT2399EffectDSMProcessor& processor;
     bool open = true;
 
@@ -54,6 +59,10 @@ private:
     juce::Label tapCaption;
     TempoReadout tempoReadout;
 
-    // Declared last, so that it goes before the box it binds.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> syncAttachment;
+    juce::ComboBox shapeBox;
+    juce::Label shapeCaption;
+    std::array<std::unique_ptr<ParameterControl>, 4> motionKnobs;   // rate, depth, spread, glide
+
+    // Declared last, so that they go before the boxes they bind.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> syncAttachment, shapeAttachment;
 };

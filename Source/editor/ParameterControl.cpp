@@ -91,6 +91,10 @@ juce::String ParameterControl::readoutText (const juce::String& id, double value
     if (id == ParameterIDs::c3 || id == ParameterIDs::c6)
         return wholeNumber (value) + " nF";
 
+    // The band's controls read as the host shows them.
+    if (const auto* spec = findParameterSpec (id); spec != nullptr && spec->text == ParameterTextStyle::unit)
+        return ParameterText::unitToText ((float) value, spec->decimals, juce::String::fromUTF8 (spec->unit));
+
     return wholeNumber (value) + "%";
 }
 

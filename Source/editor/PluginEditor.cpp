@@ -45,7 +45,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
       presets (p, p.parameters, tooltip, uiFontLookAndFeel, content),
       cpuLabel (p.cpuLoad),
       dotDisplay ([&p] (float& value) { return p.popScopeValue (value); }),
-      band (p, tooltip, uiFontLookAndFeel, tapLookAndFeel)
+      band (p, tooltip, uiFontLookAndFeel, tapLookAndFeel, smallKnobLookAndFeel)
 {
     setLookAndFeel (&uiFontLookAndFeel);
     tooltip.setFonts (uiFontLookAndFeel);
