@@ -17,6 +17,7 @@ add_executable(kestrel_tests
     tests/EngineTests.cpp
     tests/EngineBitExactTests.cpp
     tests/BlockChainTests.cpp
+    tests/ClockMotionTests.cpp
     tests/ResourceTests.cpp
     tests/LookAndFeelTests.cpp
     tests/EditorLayoutTests.cpp

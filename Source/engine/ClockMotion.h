@@ -7,7 +7,7 @@
 
     The delay setting gives a target clock. The channel's base clock glides toward it as a one-pole
     in hertz whose time constant is the glide time, or jumps to it without a glide; once within a
-    millionth of a millionth of it, it is there. A modulation multiplies the base clock by
+    billionth of it, it is there. A modulation multiplies the base clock by
     2^(depth × m / 1200), m from -1 to 1 being the shape at the modulation's phase: the peak
     deviation is the depth in cents, at every delay time. Every controlInterval samples since
     prepare (a control point) m is worked out there and one interval on, and the factor moves from

@@ -127,7 +127,7 @@ public:
         controlCountdown = controlCountdown - 1;
 
         glideClockHz = glideClockHz + (targetClockHz - glideClockHz) * glideCoefficient;
-        if (std::abs (targetClockHz - glideClockHz) < targetClockHz * 1.0e-12)
+        if (std::abs (targetClockHz - glideClockHz) < targetClockHz * 1.0e-9)
             glideClockHz = targetClockHz;
         clockHz = glideClockHz * modFactor;
 
