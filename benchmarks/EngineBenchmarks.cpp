@@ -1,7 +1,8 @@
 // KESTREL's speed: the real-time factor of processBlock in stereo at 48 kHz with 512-sample blocks and
 // the cost of one modulator tick, beside the same figures for the literal reference engine kept
-// with the tests, and the floor: the cost of a tick's loop-carried chains alone. After the usual
-// Google Benchmark output it prints a summary table with the ratios.
+// with the tests, and the floor: the cost of a tick's loop-carried chains alone. The settings with
+// the clock in motion (modulated, gliding) are also set against the same settings with it still.
+// After the usual Google Benchmark output it prints a summary table with the ratios.
 
 #include "engine/PT2399TickChains.h"
 #include "engine/VectorPath.h"
@@ -30,6 +31,7 @@ namespace
         const char* syncNote = nullptr;   // the delay on this note value, at the own tempo of 120 BPM
         ClockMotion::Settings motion {};   // the defaults: spread 90 degrees, no depth, no glide
         float glideTo = 0.0f;              // above 0: every other block sets the delay to this, so a glide is always under way
+        const char* still = nullptr;       // the same setting with the clock still, whose time this one's is set against
 
         /** The DELAY_SYNC choice: "Free" unless a note value is given. */
         int syncChoice() const { return syncNote != nullptr ? TempoSync::choices().indexOf (syncNote) : TempoSync::free; }
@@ -42,14 +44,17 @@ namespace
         }
     };
 
+    constexpr const char* defaults = "defaults (16x, delay 10)";
+    constexpr const char* worst = "worst (32x, delay 0.5)";
+
     const Setting settings[] {
-        { "defaults (16x, delay 10)", 4, 10.0f },
-        { "worst (32x, delay 0.5)", 5, 0.5f },
+        { defaults, 4, 10.0f },
+        { worst, 5, 0.5f },
         { "1x, delay 10", 0, 10.0f },
         { "16x, synced to 1/8", 4, 10.0f, "1/8" },
-        { "defaults, modulated", 4, 10.0f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f } },
-        { "worst, modulated", 5, 0.5f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f } },
-        { "defaults, gliding", 4, 10.0f, nullptr, { .glideMs = 2000.0f }, 12.0f },
+        { "defaults, modulated", 4, 10.0f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f }, 0.0f, defaults },
+        { "worst, modulated", 5, 0.5f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f }, 0.0f, worst },
+        { "defaults, gliding", 4, 10.0f, nullptr, { .glideMs = 2000.0f }, 12.0f, defaults },
     };
 
     /** The delay setting of a block: a setting that glides turns back and forth. */
@@ -253,7 +258,7 @@ namespace
             out << "\n"
                 << std::left << std::setw (28) << "setting" << std::right << std::setw (12) << "ns/tick" << std::setw (12) << "ref ns/tick"
                 << std::setw (12) << "RT factor" << std::setw (12) << "ref RT" << std::setw (10) << "speed-up" << std::setw (12)
-                << "floor ns" << std::setw (10) << "x floor"
+                << "floor ns" << std::setw (10) << "x floor" << std::setw (10) << "x still"
                 << "\n";
 
             for (const auto& setting : settings)
@@ -271,6 +276,11 @@ namespace
                 if (floor != figures.end())
                     out << std::setw (12) << floor->second.nsPerTick << std::setw (9) << engine->second.nsPerTick / floor->second.nsPerTick
                         << "x";
+
+                // A clock in motion: its time against the same setting's with the clock still.
+                if (const auto still = figures.find (std::string ("processBlock/") + (setting.still != nullptr ? setting.still : ""));
+                    still != figures.end())
+                    out << std::setw (9) << still->second.rtFactor / engine->second.rtFactor << "x";
 
                 out << "\n";
             }
