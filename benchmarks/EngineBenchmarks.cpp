@@ -28,7 +28,7 @@ namespace
         const char* name;
         int oversampleIndex;
         float rpin6;
-        const char* syncNote = nullptr;   // the delay on this note value, at the own tempo of 120 BPM
+        const char* syncNote = nullptr;    // the delay on this note value, at the own tempo of 120 BPM
         ClockMotion::Settings motion {};   // the defaults: spread 90 degrees, no depth, no glide
         float glideTo = 0.0f;              // above 0: every other block sets the delay to this, so a glide is always under way
         const char* still = nullptr;       // the same setting with the clock still, whose time this one's is set against

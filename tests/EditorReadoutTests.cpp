@@ -11,13 +11,27 @@ TEST (Readouts, ShowWholeNumbersInTheirUnits)
         double value;
         const char* text;
     } cases[] {
-        { "INPUT_LEVEL", -96.0, "-inf dB" }, { "DRY_LEVEL", -95.95, "-inf dB" }, { "WET_LEVEL", -95.9, "-96 dB" },
-        { "INPUT_LEVEL", -6.4, "-6 dB" },    { "INPUT_LEVEL", -0.4, "0 dB" },    { "INPUT_LEVEL", 0.9, "1 dB" },
-        { "RPIN6", 10.0, "144 ms" },         { "RPIN6", 0.5, "35 ms" },          { "RPIN6", 100.0, "1176 ms" },
-        { "RPIN6", 50.0, "603 ms" },         { "FEEDBACK", 1.5, "150%" },        { "FEEDBACK", 0.005, "1%" },
-        { "FEEDBACK_HPF", 10.0, "10 Hz" },   { "C3", 100.0, "100 nF" },          { "C6", 22.5, "23 nF" },
-        { "BRIGHTNESS", 37.0, "37%" },       { "MOD_RATE", 0.5, "0.50 Hz" },     { "MOD_RATE", 10.0, "10.00 Hz" },
-        { "MOD_DEPTH", 50.0, "50 cents" },   { "MOD_SPREAD", 90.0, "90\xc2\xb0" }, { "GLIDE", 2000.0, "2000 ms" },
+        { "INPUT_LEVEL", -96.0, "-inf dB" },
+        { "DRY_LEVEL", -95.95, "-inf dB" },
+        { "WET_LEVEL", -95.9, "-96 dB" },
+        { "INPUT_LEVEL", -6.4, "-6 dB" },
+        { "INPUT_LEVEL", -0.4, "0 dB" },
+        { "INPUT_LEVEL", 0.9, "1 dB" },
+        { "RPIN6", 10.0, "144 ms" },
+        { "RPIN6", 0.5, "35 ms" },
+        { "RPIN6", 100.0, "1176 ms" },
+        { "RPIN6", 50.0, "603 ms" },
+        { "FEEDBACK", 1.5, "150%" },
+        { "FEEDBACK", 0.005, "1%" },
+        { "FEEDBACK_HPF", 10.0, "10 Hz" },
+        { "C3", 100.0, "100 nF" },
+        { "C6", 22.5, "23 nF" },
+        { "BRIGHTNESS", 37.0, "37%" },
+        { "MOD_RATE", 0.5, "0.50 Hz" },
+        { "MOD_RATE", 10.0, "10.00 Hz" },
+        { "MOD_DEPTH", 50.0, "50 cents" },
+        { "MOD_SPREAD", 90.0, "90\xc2\xb0" },
+        { "GLIDE", 2000.0, "2000 ms" },
     };
 
     for (const auto& c : cases)
@@ -38,10 +52,18 @@ TEST_F (EditorTest, WritesCaptionsAndValueLabels)
         const char* caption;
         const char* value;
     } cases[] {
-        { "INPUT_LEVEL", "IN", "-inf dB" },    { "DRY_LEVEL", "DRY", "0 dB" },        { "RPIN6", "Delay (144 ms)", "" },
-        { "FEEDBACK", "Feedback (150%)", "" }, { "FEEDBACK_HPF", "HPF (10 Hz)", "" }, { "C3", "DSM (100 nF)", "" },
-        { "C6", "Demod (100 nF)", "" },        { "BRIGHTNESS", "Bright (37%)", "" },  { "MOD_RATE", "Rate (0.50 Hz)", "" },
-        { "MOD_DEPTH", "Depth (35 cents)", "" }, { "MOD_SPREAD", "Spread (90\xc2\xb0)", "" }, { "GLIDE", "Glide (480 ms)", "" },
+        { "INPUT_LEVEL", "IN", "-inf dB" },
+        { "DRY_LEVEL", "DRY", "0 dB" },
+        { "RPIN6", "Delay (144 ms)", "" },
+        { "FEEDBACK", "Feedback (150%)", "" },
+        { "FEEDBACK_HPF", "HPF (10 Hz)", "" },
+        { "C3", "DSM (100 nF)", "" },
+        { "C6", "Demod (100 nF)", "" },
+        { "BRIGHTNESS", "Bright (37%)", "" },
+        { "MOD_RATE", "Rate (0.50 Hz)", "" },
+        { "MOD_DEPTH", "Depth (35 cents)", "" },
+        { "MOD_SPREAD", "Spread (90\xc2\xb0)", "" },
+        { "GLIDE", "Glide (480 ms)", "" },
     };
 
     for (const auto& c : cases)

@@ -199,7 +199,7 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
     tooltip.registerTooltip (part ("cpu"), "Load");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Load");
     EXPECT_EQ (tooltip.getNumRegistered(), 26);
-    for (const auto* id : { "bandFold", "sync", "tap", "tempoReadout", "presetMenu", "modShape", ParameterIDs::modRate, ParameterIDs::modDepth,
-                            ParameterIDs::modSpread, ParameterIDs::glide })
+    for (const auto* id : { "bandFold", "sync", "tap", "tempoReadout", "presetMenu", "modShape", ParameterIDs::modRate,
+                            ParameterIDs::modDepth, ParameterIDs::modSpread, ParameterIDs::glide })
         EXPECT_NE (tooltip.getTooltipFor (part (id)), "") << id;
 }

@@ -78,7 +78,8 @@ namespace
     {
         static const char* drives[] { "OneSampleAtATime", "Blocks", "PairInStep", "PairDrifting" };
         static const char* paths[] { "Baseline", "Avx2" };
-        const auto motion = test.param.motion == still ? std::string() : std::string ("Moving") + ClockMotion::shapeNames[(size_t) test.param.motion];
+        const auto motion = test.param.motion == still ? std::string()
+                                                       : std::string ("Moving") + ClockMotion::shapeNames[(size_t) test.param.motion];
         return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor) + paths[test.param.path]
             + std::to_string (test.param.rate) + "Hz" + motion;
     }

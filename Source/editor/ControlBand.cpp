@@ -102,13 +102,14 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
     for (size_t i = 0; i < motionKnobs.size(); ++i)
     {
         const auto& row = motionKnobTable[i];
-        motionKnobs[i] = std::make_unique<ParameterControl> (processor.parameters, row.parameterID, row.caption, smallKnob,
-                                                             knobLookAndFeel, fonts);
+        motionKnobs[i] = std::make_unique<ParameterControl> (processor.parameters, row.parameterID, row.caption, smallKnob, knobLookAndFeel,
+                                                             fonts);
         motionKnobs[i]->addTo (*this);
         tooltip.registerTooltip (motionKnobs[i]->getSlider(), row.tooltip);
     }
 
-    for (auto [caption, text] : { std::pair { &syncCaption, "Sync" }, std::pair { &tapCaption, "Tap" }, std::pair { &shapeCaption, "Shape" } })
+    for (auto [caption, text] :
+         { std::pair { &syncCaption, "Sync" }, std::pair { &tapCaption, "Tap" }, std::pair { &shapeCaption, "Shape" } })
     {
         caption->setText (text, juce::dontSendNotification);
         PanelStyle::styleCaption (*caption);

@@ -209,11 +209,11 @@ bool ClockMotion::runsInStepWith (const ClockMotion& other) const noexcept
 
     const std::equal_to<float> sameSetting;
 
-    return sameCourse && sameSetting (settings.depthCents, other.settings.depthCents) && sameSetting (settings.rateHz, other.settings.rateHz)
-        && settings.shape == other.settings.shape && sameSetting (settings.spreadDegrees, other.settings.spreadDegrees)
-        && same (glideCoefficient, other.glideCoefficient) && same (targetClockHz, other.targetClockHz)
-        && same (glideClockHz, other.glideClockHz) && same (modFactor, other.modFactor) && same (modStep, other.modStep)
-        && same (lfoCycles, other.lfoCycles) && controlCountdown == other.controlCountdown;
+    return sameCourse && sameSetting (settings.depthCents, other.settings.depthCents)
+        && sameSetting (settings.rateHz, other.settings.rateHz) && settings.shape == other.settings.shape
+        && sameSetting (settings.spreadDegrees, other.settings.spreadDegrees) && same (glideCoefficient, other.glideCoefficient)
+        && same (targetClockHz, other.targetClockHz) && same (glideClockHz, other.glideClockHz) && same (modFactor, other.modFactor)
+        && same (modStep, other.modStep) && same (lfoCycles, other.lfoCycles) && controlCountdown == other.controlCountdown;
 }
 
 void ClockMotion::follow (const ClockMotion& leader) noexcept

@@ -361,7 +361,8 @@ namespace TickLoop
 
             /** Ticks from..to of the chunk, the bit lines moving on for the engines that run. */
             template <int which>
-            [[gnu::always_inline]] void runTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from, int to)
+            [[gnu::always_inline]] void runTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from,
+                                                  int to)
             {
                 const Lanes feedbackLevels { comparatorLevel, comparatorLevel, -comparatorLevel, -comparatorLevel };
 
