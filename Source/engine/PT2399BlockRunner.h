@@ -68,6 +68,63 @@ namespace TickLoop
         }
     };
 
+    // The model's in × gain - f, with f = -0.7 after a decision of 0 and +0.7 after a 1:
+    // subtracting -0.7 is adding 0.7, exactly, so one addition gives both outcomes.
+    const Lanes feedbackLevels { comparatorLevel, comparatorLevel, -comparatorLevel, -comparatorLevel };
+
+    /** The tick chains with what the ticks of one sample share: the line from the previous driven
+        value to the current one, and the gains. Lane l holds engine l mod numEngines. */
+    struct SampleTicks : TickChains
+    {
+        Lanes lineStart {}, lineStep {}, gain {}, integratorGain {};
+
+        template <size_t numEngines> explicit SampleTicks (const std::array<PT2399DSMChannel*, numEngines>& engines)
+        {
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const auto& engine = *engines[(size_t) lane % numEngines];
+                integrator1[lane] = engine.integrator1;
+                integrator2[lane] = engine.integrator2;
+                decision[lane] = engine.lastBit != 0 ? 0.0f : -1.0f;
+                demod[lane] = engine.demodState;
+                demodCoefficient[lane] = engine.demodCoefficient;
+                gain[lane] = engine.modulatorGain;
+                integratorGain[lane] = engine.integratorGain;
+            }
+        }
+
+        template <size_t numEngines> void writeChainsBack (const std::array<PT2399DSMChannel*, numEngines>& engines) const
+        {
+            for (size_t e = 0; e < numEngines; ++e)
+            {
+                auto& engine = *engines[e];
+                engine.integrator1 = integrator1[(int) e];
+                engine.integrator2 = integrator2[(int) e];
+                engine.demodState = demod[(int) e];
+                engine.demodCoefficient = demodCoefficient[(int) e];
+                engine.lastBit = decision[(int) e] >= 0.0f ? 1 : 0;
+            }
+        }
+
+        /** One tick at a weight and a noise value (one for every lane, or one for all): its input
+            for both outcomes, the bit that leaves the line at the bottom of oldBits, the step, and
+            the new bit, which enters newBits at the top and moves down, so that a finished word
+            holds the bits in tick order. */
+        template <typename Value>
+        [[gnu::always_inline]] void tick (Value weight, Value noise, LaneWords& oldBits, LaneWords& newBits) noexcept
+        {
+            const auto in = (lineStep * weight + lineStart) * gain;
+            const auto input = (noise + (in + feedbackLevels)) * integratorInputScale * integratorGain;
+
+            // The bit written a line length ago comes out to the demodulator as +0.7 or -0.7.
+            const auto level = (Lanes) ((oldBits << 31u) ^ minusLevelBits);
+            oldBits >>= 1u;
+
+            step (input, level);
+            newBits = (newBits >> 1u) | ((LaneWords) (integrator2 >= 0.0f) & signBit);
+        }
+    };
+
     //==============================================================================
     /** Runs a block of samples through one engine, or through two engines that keep the same
         clock, line position and dither, in the lanes of the same registers. The whole block runs
@@ -235,38 +292,15 @@ namespace TickLoop
         /** The tick chains of the engines, with what their ticks in one sample share (the line
             from the previous driven value to the current one, and the gains), and the word of the
             bit line that the ticks have reached. */
-        struct EngineChains : TickChains
+        struct EngineChains : SampleTicks
         {
-            Lanes lineStart {}, lineStep {}, gain {}, integratorGain {};
             Line line;
 
-            explicit EngineChains (const Engines& engines) : line (engines)
-            {
-                for (int lane = 0; lane < 4; ++lane)
-                {
-                    const auto& engine = *engines[engineOf (lane)];
-                    integrator1[lane] = engine.integrator1;
-                    integrator2[lane] = engine.integrator2;
-                    decision[lane] = engine.lastBit != 0 ? 0.0f : -1.0f;
-                    demod[lane] = engine.demodState;
-                    demodCoefficient[lane] = engine.demodCoefficient;
-                    gain[lane] = engine.modulatorGain;
-                    integratorGain[lane] = engine.integratorGain;
-                }
-            }
+            explicit EngineChains (const Engines& engines) : SampleTicks (engines), line (engines) {}
 
             void writeBack (const Engines& engines) const
             {
-                for (size_t e = 0; e < numEngines; ++e)
-                {
-                    auto& engine = *engines[e];
-                    engine.integrator1 = integrator1[(int) e];
-                    engine.integrator2 = integrator2[(int) e];
-                    engine.demodState = demod[(int) e];
-                    engine.demodCoefficient = demodCoefficient[(int) e];
-                    engine.lastBit = decision[(int) e] >= 0.0f ? 1 : 0;
-                }
-
+                writeChainsBack (engines);
                 line.writeBack (engines);
             }
 
@@ -295,27 +329,13 @@ namespace TickLoop
 
             [[gnu::always_inline]] void runChunk (const Engines& engines, const float* weights, const float* noise, int count)
             {
-                // The model's in × gain - f, with f = -0.7 after a decision of 0 and +0.7 after a 1:
-                // subtracting -0.7 is adding 0.7, exactly, so one addition gives both outcomes.
-                const Lanes feedbackLevels { comparatorLevel, comparatorLevel, -comparatorLevel, -comparatorLevel };
-
                 // In locals, so that they stay in registers through the loop.
                 auto oldBits = line.oldBits, newBits = line.newBits;
                 auto filled = line.filled;
 
                 for (int t = 0; t < count; ++t)
                 {
-                    const auto in = (lineStep * weights[t] + lineStart) * gain;
-                    const auto input = (noise[t] + (in + feedbackLevels)) * integratorInputScale * integratorGain;
-
-                    // The bit written a line length ago comes out to the demodulator as +0.7 or -0.7.
-                    const auto level = (Lanes) ((oldBits << 31u) ^ minusLevelBits);
-                    oldBits >>= 1u;
-
-                    step (input, level);
-
-                    // New bits enter at the top and move down, so that a finished word holds them in tick order.
-                    newBits = (newBits >> 1u) | ((LaneWords) (integrator2 >= 0.0f) & signBit);
+                    tick (weights[t], noise[t], oldBits, newBits);
 
                     if (++filled == 32)
                     {

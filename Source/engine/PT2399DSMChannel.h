@@ -12,6 +12,7 @@ namespace TickLoop
 {
     template <size_t numEngines> struct SampleStage;
     template <size_t numEngines> struct BlockRunner;
+    struct SampleTicks;
     struct SplitRunner;
 }
 
@@ -103,6 +104,7 @@ public:
 private:
     template <size_t numEngines> friend struct TickLoop::SampleStage;
     template <size_t numEngines> friend struct TickLoop::BlockRunner;
+    friend struct TickLoop::SampleTicks;
     friend struct TickLoop::SplitRunner;
 
     /** An engine that takes the given memory for its line. */

@@ -131,42 +131,23 @@ namespace TickLoop
         };
 
         /** The tick chains of both engines with their own clocks. */
-        struct SplitChains : TickChains
+        struct SplitChains : SampleTicks
         {
-            Lanes lineStart {}, lineStep {}, gain {}, integratorGain {};
             std::array<double, 2> phase;
             SplitLine line;
 
-            explicit SplitChains (const Engines& engines) : line (engines)
+            explicit SplitChains (const Engines& engines) : SampleTicks (engines), line (engines)
             {
-                for (int lane = 0; lane < 4; ++lane)
-                {
-                    const auto& engine = *engines[(size_t) lane % 2];
-                    integrator1[lane] = engine.integrator1;
-                    integrator2[lane] = engine.integrator2;
-                    decision[lane] = engine.lastBit != 0 ? 0.0f : -1.0f;
-                    demod[lane] = engine.demodState;
-                    demodCoefficient[lane] = engine.demodCoefficient;
-                    gain[lane] = engine.modulatorGain;
-                    integratorGain[lane] = engine.integratorGain;
-                }
-
                 for (size_t e = 0; e < 2; ++e)
                     phase[e] = engines[e]->clockPhase;
             }
 
             void writeBack (const Engines& engines)
             {
+                writeChainsBack (engines);
+
                 for (size_t e = 0; e < 2; ++e)
-                {
-                    auto& engine = *engines[e];
-                    engine.integrator1 = integrator1[(int) e];
-                    engine.integrator2 = integrator2[(int) e];
-                    engine.demodState = demod[(int) e];
-                    engine.demodCoefficient = demodCoefficient[(int) e];
-                    engine.lastBit = decision[(int) e] >= 0.0f ? 1 : 0;
-                    engine.clockPhase = phase[e];
-                }
+                    engines[e]->clockPhase = phase[e];
 
                 line.writeBack (engines);
             }
@@ -372,15 +353,7 @@ namespace TickLoop
 
                 for (int t = from; t < to; ++t)
                 {
-                    const auto in = (lineStep * pairAt (weightPairs, t) + lineStart) * gain;
-                    const auto input = (pairAt (noisePairs, t) + (in + feedbackLevels)) * integratorInputScale * integratorGain;
-
-                    // The bit written a line length ago comes out to the demodulator as +0.7 or -0.7.
-                    const auto level = (Lanes) ((oldBits << 31u) ^ minusLevelBits);
-                    oldBits >>= 1u;
-
-                    step (input, level);
-                    newBits = (newBits >> 1u) | ((LaneWords) (integrator2 >= 0.0f) & signBit);
+                    tick (pairAt (weightPairs, t), pairAt (noisePairs, t), oldBits, newBits);
 
                     if (++done == 32)
                     {
