@@ -22,6 +22,7 @@ juce_add_plugin(KESTREL
 
 target_sources(KESTREL PRIVATE
     Source/engine/ClockMotion.cpp
+    Source/engine/DitherHistory.cpp
     Source/engine/DitherNoise.cpp
     Source/engine/VectorPath.cpp
     Source/engine/PT2399DSMChannel.cpp

@@ -18,6 +18,7 @@ add_executable(kestrel_tests
     tests/EngineBitExactTests.cpp
     tests/BlockChainTests.cpp
     tests/ClockMotionTests.cpp
+    tests/DitherNoiseTests.cpp
     tests/ResourceTests.cpp
     tests/LookAndFeelTests.cpp
     tests/EditorLayoutTests.cpp

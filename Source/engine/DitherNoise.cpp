@@ -1,5 +1,7 @@
 #include "DitherNoise.h"
 
+#include "DitherHistory.h"
+
 #include "EngineLanes.h"
 #include "PT2399Model.h"
 #include "VectorPath.h"
@@ -142,20 +144,41 @@ namespace
     {
         return generate (buffer, starts);
     }
+
+    /** Works out the stretch from its start state into noise; returns the state after it. */
+    uint32_t generateFrom (uint32_t stretchStart, float* noise) noexcept
+    {
+        PartStarts starts {};
+        // The first part of each register jumps a register's parts at once; the parts after it follow
+        // one part at a time, in four chains side by side.
+        starts[0] = stretchStart;
+        for (size_t r = 1; r < registers; ++r)
+            starts[r * partsPerRegister] = registerJump.jump (starts[(r - 1) * partsPerRegister]);
+
+        for (size_t lane = 1; lane < partsPerRegister; ++lane)
+            for (size_t r = 0; r < registers; ++r)
+                starts[r * partsPerRegister + lane] = partJump.jump (starts[r * partsPerRegister + lane - 1]);
+
+        return VectorPath::active() == VectorPath::avx2 ? generateWide (noise, starts) : generateBaseline (noise, starts);
+    }
 }
 
 void DitherNoise::reset() noexcept
 {
     stretchStart = seed;
+    stretchNumber = 0;
     position = 0;
     generated = false;
+    shared = nullptr;
 }
 
 void DitherNoise::follow (const DitherNoise& leader) noexcept
 {
     stretchStart = leader.stretchStart;
+    stretchNumber = leader.stretchNumber;
     position = leader.position;
     generated = false;
+    shared = nullptr;
 }
 
 bool DitherNoise::isAtSamePlaceAs (const DitherNoise& other) const noexcept
@@ -163,44 +186,55 @@ bool DitherNoise::isAtSamePlaceAs (const DitherNoise& other) const noexcept
     return stretchStart == other.stretchStart && position == other.position;
 }
 
-void DitherNoise::moveToStretch() noexcept
+const float* DitherNoise::peekSharing (int& count, DitherHistory& history, int user) noexcept
 {
     if (position == ticksPerStretch)
-    {
-        // A generator that followed another without generating jumps over the stretch instead.
-        if (! generated)
-        {
-            stretchEnd = stretchStart;
-            for (int r = 0; r < registers; ++r)
-                stretchEnd = registerJump.jump (stretchEnd);
-        }
+        moveOn();
 
-        stretchStart = stretchEnd;
-        position = 0;
-        generated = false;
+    history.markReading (user, stretchNumber);
+
+    if (! workedOut())
+    {
+        shared = history.find (stretchNumber, stretchStart, stretchEnd);
+
+        if (shared == nullptr)
+        {
+            if (auto* slot = history.claim (stretchNumber, stretchStart))
+            {
+                stretchEnd = generateFrom (stretchStart, slot);
+                history.keep (stretchNumber, stretchEnd);
+                shared = slot;
+            }
+            else
+            {
+                generateStretch();
+            }
+        }
     }
 
-    if (! generated)
-        generateStretch();
+    count = std::min (count, ticksPerStretch - position);
+    return noise() + position;
+}
+
+void DitherNoise::moveOn() noexcept
+{
+    // A generator that followed another without working the stretch out jumps over it instead.
+    if (! workedOut())
+    {
+        stretchEnd = stretchStart;
+        for (int r = 0; r < registers; ++r)
+            stretchEnd = registerJump.jump (stretchEnd);
+    }
+
+    stretchStart = stretchEnd;
+    ++stretchNumber;
+    position = 0;
+    generated = false;
+    shared = nullptr;
 }
 
 void DitherNoise::generateStretch() noexcept
 {
-    PartStarts starts {};
-    // The first part of each register jumps a register's parts at once; the parts after it follow
-    // one part at a time, in four chains side by side.
-    starts[0] = stretchStart;
-    for (size_t r = 1; r < registers; ++r)
-        starts[r * partsPerRegister] = registerJump.jump (starts[(r - 1) * partsPerRegister]);
-
-    for (size_t lane = 1; lane < partsPerRegister; ++lane)
-        for (size_t r = 0; r < registers; ++r)
-            starts[r * partsPerRegister + lane] = partJump.jump (starts[r * partsPerRegister + lane - 1]);
-
-    if (VectorPath::active() == VectorPath::avx2)
-        stretchEnd = generateWide (buffer.data(), starts);
-    else
-        stretchEnd = generateBaseline (buffer.data(), starts);
-
+    stretchEnd = generateFrom (stretchStart, buffer.data());
     generated = true;
 }

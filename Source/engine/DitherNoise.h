@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+class DitherHistory;
+
 /** The engine's dither: a 32-bit xorshift (13, 17, 5), two draws per modulator tick, turned into
     triangular noise in [-0.02, 0.02).
 
@@ -34,21 +36,29 @@ public:
         there are (at least one) before more must be worked out. They stay valid until the next call. */
     const float* next (int& count) noexcept
     {
-        const auto* noise = peek (count);
+        const auto* values = peek (count);
         advance (count);
-        return noise;
+        return values;
     }
 
     /** The noise of the next ticks as next() hands it out, without moving on: for a caller that
         takes it together with another generator's and uses only as many ticks as both have. */
     const float* peek (int& count) noexcept
     {
-        if (position == ticksPerStretch || ! generated)
-            moveToStretch();
+        if (position == ticksPerStretch)
+            moveOn();
+
+        if (! workedOut())
+            generateStretch();
 
         count = std::min (count, ticksPerStretch - position);
-        return buffer.data() + position;
+        return noise() + position;
     }
+
+    /** As peek(), for one of two generators of the same sequence that run side by side at their
+        own places (user 0 or 1): a stretch that either worked out lately comes from the history
+        rather than being worked out again. */
+    const float* peekSharing (int& count, DitherHistory& history, int user) noexcept;
 
     /** Moves on by ticks that peek() handed out. */
     void advance (int count) noexcept { position += count; }
@@ -65,13 +75,18 @@ public:
     static constexpr int ticksPerStretch = parts * ticksPerPart;
 
 private:
-    /** Moves on to the next stretch when this one is used up, and works out the noise of the one it is in. */
-    void moveToStretch() noexcept;
+    /** The current stretch is used up: on to the next. */
+    void moveOn() noexcept;
     void generateStretch() noexcept;
 
-    uint32_t stretchStart = seed;   // the state before the first draw of the current stretch
-    uint32_t stretchEnd = 0;        // the state after its last draw, once it is generated
-    int position = 0;               // ticks of the current stretch already handed out
-    bool generated = false;         // whether buffer holds the current stretch
+    bool workedOut() const noexcept { return generated || shared != nullptr; }
+    const float* noise() const noexcept { return shared != nullptr ? shared : buffer.data(); }
+
+    uint32_t stretchStart = seed;    // the state before the first draw of the current stretch
+    uint32_t stretchEnd = 0;         // the state after its last draw, once it is worked out
+    uint64_t stretchNumber = 0;      // stretches before the current one
+    int position = 0;                // ticks of the current stretch already handed out
+    bool generated = false;          // whether buffer holds the current stretch
+    const float* shared = nullptr;   // or else where the history keeps it
     alignas (16) std::array<float, ticksPerStretch> buffer {};
 };

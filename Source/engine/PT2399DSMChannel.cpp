@@ -20,17 +20,18 @@ namespace
 
 PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex)
     : PT2399DSMChannel (factor, channelIndex,
-                        std::vector<uint32_t> (wordsFor (PT2399Model::maxOversamplingFactor * PT2399Model::bitsPerFactor)))
+                        std::vector<uint32_t> (wordsFor (PT2399Model::maxOversamplingFactor * PT2399Model::bitsPerFactor)),
+                        channelIndex == 0 ? std::make_unique<DitherHistory>() : nullptr)
 {}
 
-PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex, std::vector<uint32_t> line)
-    : oversamplingFactor (factor), channel (channelIndex), delayMemory (std::move (line))
+PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex, std::vector<uint32_t> line, std::unique_ptr<DitherHistory> history)
+    : oversamplingFactor (factor), channel (channelIndex), delayMemory (std::move (line)), ditherHistory (std::move (history))
 {}
 
 void PT2399DSMChannel::rebuild (int newOversamplingFactor)
 {
     const auto rate = sampleRate;
-    *this = PT2399DSMChannel (newOversamplingFactor, channel, std::move (delayMemory));
+    *this = PT2399DSMChannel (newOversamplingFactor, channel, std::move (delayMemory), std::move (ditherHistory));
     prepare (rate);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ClockMotion.h"
+#include "DitherHistory.h"
 #include "DitherNoise.h"
 #include "PT2399Model.h"
 #include "PT2399SampleFilters.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace TickLoop
@@ -107,8 +109,8 @@ private:
     friend struct TickLoop::SampleTicks;
     friend struct TickLoop::SplitRunner;
 
-    /** An engine that takes the given memory for its line. */
-    PT2399DSMChannel (int oversamplingFactor, int channel, std::vector<uint32_t> line);
+    /** An engine that takes the given memory for its line and its pair's dither history. */
+    PT2399DSMChannel (int oversamplingFactor, int channel, std::vector<uint32_t> line, std::unique_ptr<DitherHistory>);
 
     bool runsInStepWith (const PT2399DSMChannel& other) const noexcept;
 
@@ -147,4 +149,7 @@ private:
     float lastDriven = 0.0f;
     TickLoop::SampleFilters<float> filters;
     DitherNoise dither;
+
+    // The left engine keeps the dither its pair worked out lately, for when the two clocks differ.
+    std::unique_ptr<DitherHistory> ditherHistory;
 };

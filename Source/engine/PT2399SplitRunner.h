@@ -53,15 +53,17 @@ namespace TickLoop
         /** Each engine's stretch of its bit line, 32 ticks at a time. Both engines' ticks run
             together, but each is at its own place in its line, so a word's end falls on different
             ticks. Rather than stop at each, a period of 32 ticks takes each engine's next 32 old
-            bits from wherever its place is (from two words), and when it ends, or when the engines
-            part, writes the new bits back there: one stop per 32 ticks, as the in-step loop has.
-            Lane e holds engine e's bits, as the in-step line does. */
+            bits from wherever its place is (from two words), and when it ends writes the new bits
+            back there: one stop per 32 ticks, as the in-step loop has. An engine that stands still
+            for some of the period's ticks takes fewer of its bits and gives back fewer. Lane e
+            holds engine e's bits, as the in-step line does. */
         struct SplitLine
         {
             size_t numWords;
             uint32_t lengthBits;
             std::array<uint32_t, 2> position;   // each engine's place at the start of the period
             int done = 0;                       // ticks of the period
+            std::array<int, 2> stood {};        // of those, the ticks each engine stood still
             LaneWords oldBits {}, newBits {};
 
             explicit SplitLine (const Engines& engines)
@@ -86,22 +88,19 @@ namespace TickLoop
 
                 newBits = LaneWords {};
                 done = 0;
+                stood = {};
             }
 
-            /** The period's new bits go where its old ones came from, for the engines that ran it. */
-            template <bool first, bool second> void end (const Engines& engines) noexcept
+            /** The period's new bits go where its old ones came from, as many as each engine ran. */
+            void end (const Engines& engines) noexcept
             {
-                if (done == 0)
-                    return;
-
-                const auto count = (uint32_t) done;
-                const auto mask = count == 32 ? ~0u : (1u << count) - 1u;
-
                 for (size_t e = 0; e < 2; ++e)
                 {
-                    if (! (e == 0 ? first : second))
+                    const auto count = (uint32_t) (done - stood[e]);
+                    if (count == 0)
                         continue;
 
+                    const auto mask = count == 32 ? ~0u : (1u << count) - 1u;
                     auto& memory = engines[e]->delayMemory;
                     const auto bits = newBits[(int) e] >> (32 - count);
                     const auto index = position[e] / 32, shift = position[e] % 32;
@@ -121,7 +120,7 @@ namespace TickLoop
 
             void writeBack (const Engines& engines) noexcept
             {
-                end<true, true> (engines);
+                end (engines);
 
                 for (size_t e = 0; e < 2; ++e)
                     engines[e]->writePosition = (int32_t) position[e];
@@ -252,6 +251,7 @@ namespace TickLoop
             {
                 // The chunk ends where the dither of an engine that still ticks needs its next stretch.
                 auto count = std::min (maxTicksPerChunk, left);
+                auto* history = engines[0]->ditherHistory.get();
                 std::array<const float*, 2> noise {};
 
                 for (size_t e = 0; e < 2; ++e)
@@ -260,7 +260,8 @@ namespace TickLoop
                         continue;
 
                     auto wanted = std::min (count, ticks[e] - done);
-                    noise[e] = engines[e]->dither.peek (wanted);
+                    noise[e] = history != nullptr ? engines[e]->dither.peekSharing (wanted, *history, (int) e)
+                                                  : engines[e]->dither.peek (wanted);
                     if (wanted < std::min (count, ticks[e] - done))
                         count = wanted;
                 }
@@ -308,31 +309,16 @@ namespace TickLoop
                 secondOnly
             };
 
-            template <int which> static constexpr bool runs (size_t e) noexcept
-            {
-                return which == both || (which == firstOnly) == (e == 0);
-            }
-
             /** Ticks of one engine alone: the other runs them too, on the same inputs, and what it
-                had is put back afterwards, so that no time passes for it. Its line stays as it
-                was: the period ends before and after, and the alone period writes only the
-                engine's own bits. */
+                had is put back afterwards, so that no time passes for it. */
             template <int which>
             [[gnu::always_inline]] void runAloneTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from,
                                                        int to)
             {
-                line.template end<true, true> (engines);
-                line.begin (engines);
-
                 const auto before = TickChains (*this);
                 runTicks<which> (engines, weightPairs, noisePairs, from, to);
 
-                line.template end<which == firstOnly, which == secondOnly> (engines);
-                line.begin (engines);
-
-                constexpr int holdFirst = which == secondOnly ? -1 : 0, holdSecond = which == firstOnly ? -1 : 0;
-                const LaneMasks held { holdFirst, holdSecond, holdFirst, holdSecond };
-
+                const auto held = heldLanes<which>();
                 integrator1 = held ? before.integrator1 : integrator1;
                 integrator2 = held ? before.integrator2 : integrator2;
                 decision = held ? before.decision : decision;
@@ -340,36 +326,60 @@ namespace TickLoop
                 sum = held ? before.sum : sum;
             }
 
-            /** Ticks from..to of the chunk, the bit lines moving on for the engines that run. */
+            /** The lanes of the engine that stands still in a run of ticks, if one does. */
+            template <int which> static LaneMasks heldLanes() noexcept
+            {
+                constexpr int holdFirst = which == secondOnly ? -1 : 0, holdSecond = which == firstOnly ? -1 : 0;
+                return LaneMasks { holdFirst, holdSecond, holdFirst, holdSecond };
+            }
+
+            /** Ticks from..to of the chunk, the bit lines moving on for the engines that run: the
+                line of an engine that stands still keeps its bits where they are. */
             template <int which>
             [[gnu::always_inline]] void runTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from,
                                                   int to)
             {
-                const Lanes feedbackLevels { comparatorLevel, comparatorLevel, -comparatorLevel, -comparatorLevel };
+                constexpr size_t stillEngine = which == firstOnly ? 1 : 0;
 
                 // In locals, so that they stay in registers through the loop.
                 auto oldBits = line.oldBits, newBits = line.newBits;
                 auto done = line.done;
+                auto stood = 0;
 
                 for (int t = from; t < to; ++t)
                 {
-                    tick (pairAt (weightPairs, t), pairAt (noisePairs, t), oldBits, newBits);
+                    if constexpr (which == both)
+                    {
+                        tick (pairAt (weightPairs, t), pairAt (noisePairs, t), oldBits, newBits);
+                    }
+                    else
+                    {
+                        const auto held = heldLanes<which>();
+                        auto movedOld = oldBits, movedNew = newBits;
+                        tick (pairAt (weightPairs, t), pairAt (noisePairs, t), movedOld, movedNew);
+                        oldBits = held ? oldBits : movedOld;
+                        newBits = held ? newBits : movedNew;
+                        ++stood;
+                    }
 
                     if (++done == 32)
                     {
                         line.newBits = newBits;
                         line.done = done;
-                        line.template end<runs<which> (0), runs<which> (1)> (engines);
+                        line.stood[stillEngine] += stood;
+                        line.end (engines);
                         line.begin (engines);
                         oldBits = line.oldBits;
                         newBits = line.newBits;
                         done = 0;
+                        stood = 0;
                     }
                 }
 
                 line.oldBits = oldBits;
                 line.newBits = newBits;
                 line.done = done;
+                line.stood[stillEngine] += stood;
             }
         };
     };
