@@ -186,34 +186,30 @@ bool DitherNoise::isAtSamePlaceAs (const DitherNoise& other) const noexcept
     return stretchStart == other.stretchStart && position == other.position;
 }
 
-const float* DitherNoise::peekSharing (int& count, DitherHistory& history, int user) noexcept
+void DitherNoise::takeOrWorkOut (DitherHistory& history, int user) noexcept
 {
     if (position == ticksPerStretch)
         moveOn();
 
     history.markReading (user, stretchNumber);
 
-    if (! workedOut())
+    if (workedOut())
+        return;
+
+    shared = history.find (stretchNumber, stretchStart, stretchEnd);
+    if (shared != nullptr)
+        return;
+
+    if (auto* slot = history.claim (stretchNumber, stretchStart))
     {
-        shared = history.find (stretchNumber, stretchStart, stretchEnd);
-
-        if (shared == nullptr)
-        {
-            if (auto* slot = history.claim (stretchNumber, stretchStart))
-            {
-                stretchEnd = generateFrom (stretchStart, slot);
-                history.keep (stretchNumber, stretchEnd);
-                shared = slot;
-            }
-            else
-            {
-                generateStretch();
-            }
-        }
+        stretchEnd = generateFrom (stretchStart, slot);
+        history.keep (stretchNumber, stretchEnd);
+        shared = slot;
     }
-
-    count = std::min (count, ticksPerStretch - position);
-    return noise() + position;
+    else
+    {
+        generateStretch();
+    }
 }
 
 void DitherNoise::moveOn() noexcept

@@ -58,7 +58,14 @@ public:
     /** As peek(), for one of two generators of the same sequence that run side by side at their
         own places (user 0 or 1): a stretch that either worked out lately comes from the history
         rather than being worked out again. */
-    const float* peekSharing (int& count, DitherHistory& history, int user) noexcept;
+    const float* peekSharing (int& count, DitherHistory& history, int user) noexcept
+    {
+        if (position == ticksPerStretch || ! workedOut())
+            takeOrWorkOut (history, user);
+
+        count = std::min (count, ticksPerStretch - position);
+        return noise() + position;
+    }
 
     /** Moves on by ticks that peek() handed out. */
     void advance (int count) noexcept { position += count; }
@@ -77,6 +84,10 @@ public:
 private:
     /** The current stretch is used up: on to the next. */
     void moveOn() noexcept;
+
+    /** Moves on if the current stretch is used up, and takes the current one from the history,
+        or works it out and keeps it there (or, where its place is being read, here). */
+    void takeOrWorkOut (DitherHistory&, int user) noexcept;
     void generateStretch() noexcept;
 
     bool workedOut() const noexcept { return generated || shared != nullptr; }

@@ -50,17 +50,17 @@ namespace TickLoop
         {
             constexpr double margin = 0x1.0p-42;
             auto estimate = 1.0 - (phase - FourDoubles { 1.0, 2.0, 3.0, 4.0 }) * inverse;
-            LaneMasks uncertain {};
+            LaneWords differing {};   // the bits in which the two ends of a margin narrowed differently
 
             for (int j = 0; j < count; j += 4, estimate += stride)
             {
                 const auto below = __builtin_convertvector(estimate - margin, Lanes);
                 const auto above = __builtin_convertvector(estimate + margin, Lanes);
-                uncertain |= (LaneMasks) below != (LaneMasks) above;
+                differing |= (LaneWords) below ^ (LaneWords) above;
                 store (weights + j, below);
             }
 
-            if (uncertain[0] != 0 || uncertain[1] != 0 || uncertain[2] != 0 || uncertain[3] != 0)
+            if ((differing[0] | differing[1] | differing[2] | differing[3]) != 0)
             {
                 for (int j = 0; j < count; ++j)
                     weights[j] = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));

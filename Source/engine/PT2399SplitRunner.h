@@ -216,17 +216,17 @@ namespace TickLoop
                     const FourDoubles inverses { inverse[0], inverse[1], inverse[0], inverse[1] };
                     auto estimate = 1.0 - (phases - FourDoubles { 1.0, 1.0, 2.0, 2.0 }) * inverses;
                     const auto stride = 2.0 * inverses;
-                    LaneMasks uncertain {};
+                    LaneWords differing {};   // the bits in which the two ends of a margin narrowed differently
 
                     for (int j = 0; j < count; j += 2, estimate += stride)
                     {
                         const auto below = __builtin_convertvector(estimate - margin, Lanes);
                         const auto above = __builtin_convertvector(estimate + margin, Lanes);
-                        uncertain |= (LaneMasks) below != (LaneMasks) above;
+                        differing |= (LaneWords) below ^ (LaneWords) above;
                         store (pairs + 2 * j, below);
                     }
 
-                    if (uncertain[0] != 0 || uncertain[1] != 0 || uncertain[2] != 0 || uncertain[3] != 0)
+                    if ((differing[0] | differing[1] | differing[2] | differing[3]) != 0)
                     {
                         for (int j = 0; j < count; ++j)
                             for (int e = 0; e < 2; ++e)
