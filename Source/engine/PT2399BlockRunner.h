@@ -36,8 +36,44 @@ namespace TickLoop
         A division per tick is slow. Consecutive weights differ by 1 / ratio, so an estimate walks
         along in steps of the reciprocal, and is checked: the float is certain when both ends of a
         margin far beyond the estimate's error (a few hundred double ulps at most) narrow to the
-        same float. Otherwise the chunk is divided after all. A certain float lies in [0, 1], as the
-        exact weight does, so only the divided one needs the model's clamp. */
+        same float. Otherwise that weight is divided after all. A certain float lies in [0, 1], as
+        the exact weight does, so only a divided one needs the model's clamp.
+
+        Four weights a step: lane k of step i goes to weights[4i + k], its exact value being
+        1 - (phases[k] - ticks[k]) / ratios[k] with ticks[k] moving on by tickStride a step. */
+    [[gnu::always_inline]] inline void computeWeights (float* weights, int steps, FourDoubles estimate, FourDoubles stride,
+                                                       FourDoubles phases, FourDoubles ratios, FourDoubles ticks,
+                                                       double tickStride) noexcept
+    {
+        constexpr double margin = 0x1.0p-42;
+        const auto start = estimate;
+        LaneWords differing {};   // the bits in which the two ends of a margin narrowed differently
+
+        for (int i = 0; i < steps; ++i, estimate += stride)
+        {
+            const auto below = __builtin_convertvector(estimate - margin, Lanes);
+            const auto above = __builtin_convertvector(estimate + margin, Lanes);
+            differing |= (LaneWords) below ^ (LaneWords) above;
+            store (weights + 4 * i, below);
+        }
+
+        if ((differing[0] | differing[1] | differing[2] | differing[3]) == 0)
+            return;
+
+        // Seldom: walk again and divide where it was uncertain.
+        estimate = start;
+        for (int i = 0; i < steps; ++i, estimate += stride, ticks += tickStride)
+        {
+            const auto uncertain = (LaneWords) __builtin_convertvector(estimate - margin, Lanes)
+                ^ (LaneWords) __builtin_convertvector(estimate + margin, Lanes);
+
+            for (int k = 0; k < 4; ++k)
+                if (uncertain[k] != 0)
+                    weights[4 * i + k] = clampToUnit ((float) (1.0 - (phases[k] - ticks[k]) / ratios[k]));
+        }
+    }
+
+    /** The weights of one engine's ticks, or of engines that run in step (see computeWeights). */
     struct TickWeights
     {
         double ratio, inverse, stride;
@@ -48,23 +84,9 @@ namespace TickLoop
             multiple of four. */
         [[gnu::always_inline]] void compute (float* weights, double phase, int count) const noexcept
         {
-            constexpr double margin = 0x1.0p-42;
-            auto estimate = 1.0 - (phase - FourDoubles { 1.0, 2.0, 3.0, 4.0 }) * inverse;
-            LaneWords differing {};   // the bits in which the two ends of a margin narrowed differently
-
-            for (int j = 0; j < count; j += 4, estimate += stride)
-            {
-                const auto below = __builtin_convertvector(estimate - margin, Lanes);
-                const auto above = __builtin_convertvector(estimate + margin, Lanes);
-                differing |= (LaneWords) below ^ (LaneWords) above;
-                store (weights + j, below);
-            }
-
-            if ((differing[0] | differing[1] | differing[2] | differing[3]) != 0)
-            {
-                for (int j = 0; j < count; ++j)
-                    weights[j] = clampToUnit ((float) (1.0 - (phase - (double) (j + 1)) / ratio));
-            }
+            const FourDoubles ticks { 1.0, 2.0, 3.0, 4.0 };
+            computeWeights (weights, (count + 3) / 4, 1.0 - (phase - ticks) * inverse, FourDoubles {} + stride, FourDoubles {} + phase,
+                            FourDoubles {} + ratio, ticks, 4.0);
         }
     };
 

@@ -211,27 +211,11 @@ namespace TickLoop
                     has room for the padding to a multiple of two ticks. */
                 [[gnu::always_inline]] void compute (float* pairs, TwoDoubles phase, int count) const noexcept
                 {
-                    constexpr double margin = 0x1.0p-42;
                     const FourDoubles phases { phase[0], phase[1], phase[0], phase[1] };
                     const FourDoubles inverses { inverse[0], inverse[1], inverse[0], inverse[1] };
-                    auto estimate = 1.0 - (phases - FourDoubles { 1.0, 1.0, 2.0, 2.0 }) * inverses;
-                    const auto stride = 2.0 * inverses;
-                    LaneWords differing {};   // the bits in which the two ends of a margin narrowed differently
-
-                    for (int j = 0; j < count; j += 2, estimate += stride)
-                    {
-                        const auto below = __builtin_convertvector(estimate - margin, Lanes);
-                        const auto above = __builtin_convertvector(estimate + margin, Lanes);
-                        differing |= (LaneWords) below ^ (LaneWords) above;
-                        store (pairs + 2 * j, below);
-                    }
-
-                    if ((differing[0] | differing[1] | differing[2] | differing[3]) != 0)
-                    {
-                        for (int j = 0; j < count; ++j)
-                            for (int e = 0; e < 2; ++e)
-                                pairs[2 * j + e] = clampToUnit ((float) (1.0 - (phase[e] - (double) (j + 1)) / ratio[e]));
-                    }
+                    const FourDoubles ticks { 1.0, 1.0, 2.0, 2.0 };
+                    computeWeights (pairs, (count + 1) / 2, 1.0 - (phases - ticks) * inverses, 2.0 * inverses, phases,
+                                    FourDoubles { ratio[0], ratio[1], ratio[0], ratio[1] }, ticks, 2.0);
                 }
             };
 
