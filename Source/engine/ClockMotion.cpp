@@ -13,10 +13,6 @@ namespace
     // Doubles that are exactly equal, not nearly.
     constexpr std::equal_to<double> same;
 
-    // Within this share of the target a glide has arrived. Short of it the one-pole's steps can
-    // round to nothing: at 2000 ms and 768 kHz they stop some 2e-10 of the target away.
-    constexpr double arrived = 1.0e-9;
-
     // Tape: the wow's share, and its flutter's speed against the rate.
     constexpr double wowShare = 0.75, flutterShare = 0.25, flutterSpeed = 5.3;
 
@@ -114,28 +110,6 @@ void ClockMotion::setTarget (double newTargetClockHz) noexcept
 }
 
 //==============================================================================
-ClockMotion::Step ClockMotion::next() noexcept
-{
-    Step step { 0.0, controlCountdown == 0, 0.0 };
-
-    if (step.controlPoint)
-    {
-        startControlPeriod();
-        step.controlClockHz = currentClockHz();
-        controlCountdown = controlInterval;
-    }
-
-    --controlCountdown;
-
-    glideClockHz = glideClockHz + (targetClockHz - glideClockHz) * glideCoefficient;
-    if (std::abs (targetClockHz - glideClockHz) < targetClockHz * arrived)
-        glideClockHz = targetClockHz;
-
-    step.clockHz = glideClockHz * modFactor;
-    modFactor = modFactor + modStep;
-    return step;
-}
-
 void ClockMotion::startControlPeriod() noexcept
 {
     const auto depth = (double) settings.depthCents;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 /** The modulator clock of one channel in motion, sample by sample, in double as the clock is.
@@ -77,7 +78,27 @@ public:
         double controlClockHz;
     };
 
-    Step next() noexcept;
+    Step next() noexcept
+    {
+        Step step { 0.0, controlCountdown == 0, 0.0 };
+
+        if (step.controlPoint)
+        {
+            startControlPeriod();
+            step.controlClockHz = currentClockHz();
+            controlCountdown = controlInterval;
+        }
+
+        --controlCountdown;
+
+        glideClockHz = glideClockHz + (targetClockHz - glideClockHz) * glideCoefficient;
+        if (std::abs (targetClockHz - glideClockHz) < targetClockHz * arrived)
+            glideClockHz = targetClockHz;
+
+        step.clockHz = glideClockHz * modFactor;
+        modFactor = modFactor + modStep;
+        return step;
+    }
 
     /** No depth and the glide arrived: the clock stands still. */
     bool isStill() const noexcept;
@@ -106,6 +127,10 @@ private:
         double target (int64_t cycle) noexcept;
         double valueAt (double cycles) noexcept;
     };
+
+    // Within this share of the target a glide has arrived. Short of it the one-pole's steps can
+    // round to nothing: at 2000 ms and 768 kHz they stop some 2e-10 of the target away.
+    static constexpr double arrived = 1.0e-9;
 
     void startControlPeriod() noexcept;
     double modulationAt (double cycles) noexcept;
