@@ -1,5 +1,7 @@
 #include "ClockMotion.h"
 
+#include "DitherNoise.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -42,13 +44,10 @@ double ClockMotion::Walk::target (int64_t cycle) noexcept
             --known;
         }
 
-        auto v = state;
-        v = v ^ (v << 13);
-        v = v ^ (v >> 17);
-        v = v ^ (v << 5);
-        state = v;
+        // The dither's generator, from a seed of the walk's own.
+        state = DitherNoise::next (state);
 
-        const auto u = (double) (int32_t) v * drawScale;
+        const auto u = (double) (int32_t) state * drawScale;
         auto next = targets[(size_t) known - 1] + walkStep * u;
         if (next > 1.0)
             next = 2.0 - next;
