@@ -482,14 +482,14 @@ TEST (HostileInput, IgnoresNonFiniteParameterValuesFromAHost)
         // through which the parameter tree takes it.
         int nonFinite = 0;
 
-        for (const auto& spec : parameterTable)
+        for (const auto& row : parameterTable)
         {
-            auto& p = parameter (sent, spec.id);
+            auto& p = parameter (sent, row.id);
             p.setValue (bad);
             p.sendValueChangedMessageToListeners (bad);
 
-            if (const auto held = getParameter (sent, spec.id); std::isfinite (held))
-                setParameter (untouched, spec.id, held);
+            if (const auto held = getParameter (sent, row.id); std::isfinite (held))
+                setParameter (untouched, row.id, held);
             else
                 ++nonFinite;
         }

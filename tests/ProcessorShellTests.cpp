@@ -70,11 +70,11 @@ TEST (ProcessorShell, StartsFromItsConstructionValues)
     float value = 0.0f;
     EXPECT_FALSE (processor.popScopeValue (value));
 
-    for (const auto& spec : parameterTable)
+    for (const auto& row : parameterTable)
     {
-        auto& p = parameter (processor, spec.id);
-        EXPECT_EQ (p.getValue(), p.getDefaultValue()) << spec.id;
-        EXPECT_FLOAT_EQ (getParameter (processor, spec.id), spec.defaultValue) << spec.id;
+        auto& p = parameter (processor, row.id);
+        EXPECT_EQ (p.getValue(), p.getDefaultValue()) << row.id;
+        EXPECT_FLOAT_EQ (getParameter (processor, row.id), row.defaultValue) << row.id;
     }
 }
 
@@ -272,13 +272,13 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
     for (int i = 0; i < after->getNumChildElements(); ++i)
     {
         const auto* entry = after->getChildElement (i);
-        const auto* spec = findParameterSpec (entry->getStringAttribute ("id"));
-        ASSERT_NE (spec, nullptr) << entry->toString();
+        const auto* row = findParameterRow (entry->getStringAttribute ("id"));
+        ASSERT_NE (row, nullptr) << entry->toString();
 
         if (i < before->getNumChildElements())
             EXPECT_TRUE (entry->isEquivalentTo (before->getChildElement (i), false)) << entry->toString();
         else
-            EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), spec->defaultValue) << entry->toString();
+            EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), row->defaultValue) << entry->toString();
     }
 
     // So that state, loaded where those newer parameters had moved, brings their defaults back.

@@ -235,8 +235,8 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
     writeBytes ("other.state", otherTree);
 
     std::string allIDs = "the parameters are";
-    for (const auto& spec : parameterTable)
-        allIDs += std::string (&spec == parameterTable.begin() ? " " : ", ") + spec.id;
+    for (const auto& row : parameterTable)
+        allIDs += std::string (&row == parameterTable.begin() ? " " : ", ") + row.id;
 
     const struct
     {
@@ -340,14 +340,14 @@ TEST_F (RenderTool, ListsEveryParameterInOrderWithItsRangeAndDefault)
 
     // A line a parameter, in order; under a choice, a line of its texts.
     int line = 1;
-    for (const auto& spec : parameterTable)
+    for (const auto& row : parameterTable)
     {
         ASSERT_LT (line, lines.size());
-        EXPECT_TRUE (lines[line++].startsWith (juce::String (spec.id) + " ")) << lines[line - 1];
+        EXPECT_TRUE (lines[line++].startsWith (juce::String (row.id) + " ")) << lines[line - 1];
 
-        if (spec.kind == ParameterKind::choice)
+        if (row.kind == ParameterKind::choice)
         {
-            EXPECT_EQ (lines[line++].trim(), "choices: " + spec.choices().joinIntoString (", "));
+            EXPECT_EQ (lines[line++].trim(), "choices: " + row.choices().joinIntoString (", "));
         }
     }
     EXPECT_EQ (line, lines.size());
@@ -530,8 +530,8 @@ TEST_F (RenderTool, SavesUserPresetsAndFindsThemByNameAfterTheFactoryOnes)
     ASSERT_EQ (run ({ "--set", "C3=30", "--preset", "DUB/tape", "--save-state", "by-name.state" }).exitCode, 0);
     ASSERT_EQ (run ({ "--preset-file", file.getFullPathName().toRawUTF8(), "--save-state", "by-file.state" }).exitCode, 0);
     for (const auto* state : { "by-name.state", "by-file.state" })
-        for (const auto& spec : parameterTable)
-            EXPECT_EQ (savedValue (state, spec.id), savedValue ("expected.state", spec.id)) << state << " " << spec.id;
+        for (const auto& row : parameterTable)
+            EXPECT_EQ (savedValue (state, row.id), savedValue ("expected.state", row.id)) << state << " " << row.id;
 
     // The factory presets come first.
     presets.write ("kestrel.kestrelpreset", "KESTREL", { { ParameterIDs::feedback, 1.7f } });

@@ -31,8 +31,8 @@ namespace TestHelpers
     inline std::vector<float> allValues (PT2399EffectDSMProcessor& processor)
     {
         std::vector<float> values;
-        for (const auto& spec : parameterTable)
-            values.push_back (getParameter (processor, spec.id));
+        for (const auto& row : parameterTable)
+            values.push_back (getParameter (processor, row.id));
         return values;
     }
 

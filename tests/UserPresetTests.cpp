@@ -194,8 +194,8 @@ TEST (UserPresets, ApplyEveryParameterInAGestureAsAHostRecordsIt)
     PT2399EffectDSMProcessor source, target;
     setAwayFromDefaults (source);
     UserPreset preset { "All", {} };
-    for (const auto& spec : parameterTable)
-        preset.values[spec.id] = getParameter (source, spec.id);
+    for (const auto& row : parameterTable)
+        preset.values[row.id] = getParameter (source, row.id);
 
     for (const auto keepLevels : { false, true })
     {
@@ -218,10 +218,10 @@ TEST (UserPresets, ApplyEveryParameterInAGestureAsAHostRecordsIt)
 
         EXPECT_EQ (ear.events, expected) << "keep levels " << keepLevels;
 
-        for (const auto& spec : parameterTable)
-            EXPECT_EQ (getParameter (target, spec.id),
-                       keepLevels && ParameterIDs::isLevel (spec.id) ? spec.defaultValue : getParameter (source, spec.id))
-                << spec.id << ", keep levels " << keepLevels;
+        for (const auto& row : parameterTable)
+            EXPECT_EQ (getParameter (target, row.id),
+                       keepLevels && ParameterIDs::isLevel (row.id) ? row.defaultValue : getParameter (source, row.id))
+                << row.id << ", keep levels " << keepLevels;
     }
 }
 
@@ -229,16 +229,16 @@ TEST (UserPresets, SetWhatAnOlderPresetDoesNotNameToItsDefaultAndHoldValuesToThe
 {
     // A preset of the first release's parameters, which knew nothing of those that came later.
     UserPreset older { "Older", {} };
-    for (const auto& spec : parameterTable)
-        if (spec.versionHint == 1)
-            older.values[spec.id] = spec.id == juce::String (ID::feedback) ? 7.0 : (double) spec.defaultValue;
+    for (const auto& row : parameterTable)
+        if (row.versionHint == 1)
+            older.values[row.id] = row.id == juce::String (ID::feedback) ? 7.0 : (double) row.defaultValue;
 
     PT2399EffectDSMProcessor processor;
     setAwayFromDefaults (processor);
     older.apply (processor, false);
 
-    for (const auto& spec : parameterTable)
-        EXPECT_EQ (getParameter (processor, spec.id), spec.id == juce::String (ID::feedback) ? spec.maximum : spec.defaultValue) << spec.id;
+    for (const auto& row : parameterTable)
+        EXPECT_EQ (getParameter (processor, row.id), row.id == juce::String (ID::feedback) ? row.maximum : row.defaultValue) << row.id;
 }
 
 TEST (UserPresetFolders, ListPresetsByNameWithSubfoldersFirstAndFindThemByName)

@@ -92,8 +92,8 @@ juce::String ParameterControl::readoutText (const juce::String& id, double value
         return wholeNumber (value) + " nF";
 
     // The band's controls read as the host shows them.
-    if (const auto* spec = findParameterSpec (id); spec != nullptr && spec->text == ParameterTextStyle::unit)
-        return ParameterText::unitToText ((float) value, spec->decimals, juce::String::fromUTF8 (spec->unit));
+    if (const auto* row = findParameterRow (id); row != nullptr && row->text == ParameterTextStyle::unit)
+        return ParameterText::unitToText ((float) value, row->decimals, juce::String::fromUTF8 (row->unit));
 
     return wholeNumber (value) + "%";
 }

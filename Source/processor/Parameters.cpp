@@ -166,15 +166,15 @@ namespace ParameterText
 //==============================================================================
 bool ParameterIDs::isLevel (const juce::String& id)
 {
-    const auto* spec = findParameterSpec (id);
-    return spec != nullptr && spec->curve == ParameterCurve::level;
+    const auto* row = findParameterRow (id);
+    return row != nullptr && row->curve == ParameterCurve::level;
 }
 
-const ParameterSpec* findParameterSpec (const juce::String& id)
+const ParameterRow* findParameterRow (const juce::String& id)
 {
-    for (const auto& spec : parameterTable)
-        if (id == spec.id)
-            return &spec;
+    for (const auto& row : parameterTable)
+        if (id == row.id)
+            return &row;
 
     return nullptr;
 }
@@ -200,30 +200,30 @@ namespace
 {
     using Attributes = juce::AudioParameterFloatAttributes;
 
-    juce::NormalisableRange<float> rangeOf (const ParameterSpec& spec)
+    juce::NormalisableRange<float> rangeOf (const ParameterRow& row)
     {
         // The curves keep their own constants and ignore the range ends that the framework passes.
-        switch (spec.curve)
+        switch (row.curve)
         {
             case ParameterCurve::level:
-                return { spec.minimum, spec.maximum, [] (float, float, float p) { return ParameterCurves::levelFromNormalised (p); },
+                return { row.minimum, row.maximum, [] (float, float, float p) { return ParameterCurves::levelFromNormalised (p); },
                          [] (float, float, float v) { return ParameterCurves::normalisedFromLevel (v); } };
             case ParameterCurve::feedback:
-                return { spec.minimum, spec.maximum, [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
+                return { row.minimum, row.maximum, [] (float, float, float p) { return ParameterCurves::feedbackFromNormalised (p); },
                          [] (float, float, float v) { return ParameterCurves::normalisedFromFeedback (v); } };
             case ParameterCurve::skewed: break;
         }
 
-        return { spec.minimum, spec.maximum, spec.interval, spec.skew };
+        return { row.minimum, row.maximum, row.interval, row.skew };
     }
 
-    Attributes textOf (const ParameterSpec& spec)
+    Attributes textOf (const ParameterRow& row)
     {
         using namespace ParameterText;
-        const auto unit = juce::String::fromUTF8 (spec.unit);
-        const auto decimals = spec.decimals;
+        const auto unit = juce::String::fromUTF8 (row.unit);
+        const auto decimals = row.decimals;
 
-        switch (spec.text)
+        switch (row.text)
         {
             case ParameterTextStyle::level:
                 return Attributes()
@@ -245,19 +245,19 @@ namespace
         return {};
     }
 
-    std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
+    std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& row)
     {
-        const juce::ParameterID id { spec.id, spec.versionHint };
+        const juce::ParameterID id { row.id, row.versionHint };
 
-        switch (spec.kind)
+        switch (row.kind)
         {
             case ParameterKind::choice:
-                return std::make_unique<juce::AudioParameterChoice> (id, spec.name, spec.choices(), (int) spec.defaultValue);
-            case ParameterKind::toggle: return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue >= 0.5f);
+                return std::make_unique<juce::AudioParameterChoice> (id, row.name, row.choices(), (int) row.defaultValue);
+            case ParameterKind::toggle: return std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue >= 0.5f);
             case ParameterKind::number: break;
         }
 
-        return std::make_unique<juce::AudioParameterFloat> (id, spec.name, rangeOf (spec), spec.defaultValue, textOf (spec));
+        return std::make_unique<juce::AudioParameterFloat> (id, row.name, rangeOf (row), row.defaultValue, textOf (row));
     }
 }
 
@@ -265,8 +265,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout KestrelParameters::createLay
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& spec : parameterTable)
-        layout.add (makeParameter (spec));
+    for (const auto& row : parameterTable)
+        layout.add (makeParameter (row));
 
     return layout;
 }

@@ -104,7 +104,7 @@ enum class ParameterTextStyle
 
 /** Everything about one parameter, once: what hosts show and the editor, the audio thread, the
     saved state, the presets and the tools build on. */
-struct ParameterSpec
+struct ParameterRow
 {
     const char* id;
     const char* name;   // as hosts show it
@@ -137,7 +137,7 @@ namespace ParameterChoices
 
 /** KESTREL's parameters, in the order of the host's numbering. */
 inline constexpr std::array parameterTable {
-    ParameterSpec { .id = ParameterIDs::inputLevel,
+    ParameterRow { .id = ParameterIDs::inputLevel,
                     .name = "Input Level",
                     .kind = ParameterKind::number,
                     .defaultValue = 0.0f,
@@ -145,7 +145,7 @@ inline constexpr std::array parameterTable {
                     .maximum = 12.0f,
                     .curve = ParameterCurve::level,
                     .text = ParameterTextStyle::level },
-    ParameterSpec { .id = ParameterIDs::dryLevel,
+    ParameterRow { .id = ParameterIDs::dryLevel,
                     .name = "Dry Level",
                     .kind = ParameterKind::number,
                     .defaultValue = 0.0f,
@@ -153,7 +153,7 @@ inline constexpr std::array parameterTable {
                     .maximum = 12.0f,
                     .curve = ParameterCurve::level,
                     .text = ParameterTextStyle::level },
-    ParameterSpec { .id = ParameterIDs::wetLevel,
+    ParameterRow { .id = ParameterIDs::wetLevel,
                     .name = "Wet Level",
                     .kind = ParameterKind::number,
                     .defaultValue = 0.0f,
@@ -161,7 +161,7 @@ inline constexpr std::array parameterTable {
                     .maximum = 12.0f,
                     .curve = ParameterCurve::level,
                     .text = ParameterTextStyle::level },
-    ParameterSpec { .id = ParameterIDs::rpin6,
+    ParameterRow { .id = ParameterIDs::rpin6,
                     .name = "Delay Time",
                     .kind = ParameterKind::number,
                     .defaultValue = 10.0f,
@@ -170,7 +170,7 @@ inline constexpr std::array parameterTable {
                     .interval = 0.01f,
                     .skew = 0.4f,
                     .text = ParameterTextStyle::delay },
-    ParameterSpec { .id = ParameterIDs::feedbackHpf,
+    ParameterRow { .id = ParameterIDs::feedbackHpf,
                     .name = "HPF",
                     .kind = ParameterKind::number,
                     .defaultValue = 10.0f,
@@ -179,19 +179,19 @@ inline constexpr std::array parameterTable {
                     .interval = 1.0f,
                     .text = ParameterTextStyle::unit,
                     .unit = " Hz" },
-    ParameterSpec { .id = ParameterIDs::feedback,
+    ParameterRow { .id = ParameterIDs::feedback,
                     .name = "Feedback",
                     .kind = ParameterKind::number,
                     .defaultValue = 0.0f,
                     .maximum = PT2399Model::maxFeedback,
                     .curve = ParameterCurve::feedback,
                     .text = ParameterTextStyle::plainNumber },
-    ParameterSpec { .id = ParameterIDs::oversample,
+    ParameterRow { .id = ParameterIDs::oversample,
                     .name = "Oversample",
                     .kind = ParameterKind::choice,
                     .defaultValue = 4.0f,
                     .choices = ParameterChoices::oversampling },
-    ParameterSpec { .id = ParameterIDs::c3,
+    ParameterRow { .id = ParameterIDs::c3,
                     .name = "DSM",
                     .kind = ParameterKind::number,
                     .defaultValue = 100.0f,
@@ -202,7 +202,7 @@ inline constexpr std::array parameterTable {
                     .text = ParameterTextStyle::unit,
                     .unit = " nF",
                     .decimals = 1 },
-    ParameterSpec { .id = ParameterIDs::c6,
+    ParameterRow { .id = ParameterIDs::c6,
                     .name = "Demod",
                     .kind = ParameterKind::number,
                     .defaultValue = 100.0f,
@@ -213,7 +213,7 @@ inline constexpr std::array parameterTable {
                     .text = ParameterTextStyle::unit,
                     .unit = " nF",
                     .decimals = 1 },
-    ParameterSpec { .id = ParameterIDs::brightness,
+    ParameterRow { .id = ParameterIDs::brightness,
                     .name = "Brightness",
                     .kind = ParameterKind::number,
                     .defaultValue = 0.0f,
@@ -221,15 +221,15 @@ inline constexpr std::array parameterTable {
                     .interval = 1.0f,
                     .text = ParameterTextStyle::unit,
                     .unit = "%" },
-    ParameterSpec { .id = ParameterIDs::boostActivated, .name = "Boost Activated", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
-    ParameterSpec { .id = ParameterIDs::passthrough, .name = "Passthrough", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
-    ParameterSpec { .id = ParameterIDs::delaySync,
+    ParameterRow { .id = ParameterIDs::boostActivated, .name = "Boost Activated", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
+    ParameterRow { .id = ParameterIDs::passthrough, .name = "Passthrough", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
+    ParameterRow { .id = ParameterIDs::delaySync,
                     .name = "Sync",
                     .kind = ParameterKind::choice,
                     .defaultValue = 0.0f,
                     .choices = TempoSync::choices,
                     .versionHint = 2 },
-    ParameterSpec { .id = ParameterIDs::modRate,
+    ParameterRow { .id = ParameterIDs::modRate,
                     .name = "Mod Rate",
                     .kind = ParameterKind::number,
                     .defaultValue = 0.5f,
@@ -241,7 +241,7 @@ inline constexpr std::array parameterTable {
                     .unit = " Hz",
                     .decimals = 2,
                     .versionHint = 2 },
-    ParameterSpec { .id = ParameterIDs::modDepth,
+    ParameterRow { .id = ParameterIDs::modDepth,
                     .name = "Mod Depth",
                     .kind = ParameterKind::number,
                     .defaultValue = 0.0f,
@@ -250,13 +250,13 @@ inline constexpr std::array parameterTable {
                     .text = ParameterTextStyle::unit,
                     .unit = " cents",
                     .versionHint = 2 },
-    ParameterSpec { .id = ParameterIDs::modShape,
+    ParameterRow { .id = ParameterIDs::modShape,
                     .name = "Mod Shape",
                     .kind = ParameterKind::choice,
                     .defaultValue = 0.0f,
                     .choices = ParameterChoices::modulationShapes,
                     .versionHint = 2 },
-    ParameterSpec { .id = ParameterIDs::modSpread,
+    ParameterRow { .id = ParameterIDs::modSpread,
                     .name = "Spread",
                     .kind = ParameterKind::number,
                     .defaultValue = 90.0f,
@@ -265,7 +265,7 @@ inline constexpr std::array parameterTable {
                     .text = ParameterTextStyle::unit,
                     .unit = "\xc2\xb0",
                     .versionHint = 2 },
-    ParameterSpec { .id = ParameterIDs::glide,
+    ParameterRow { .id = ParameterIDs::glide,
                     .name = "Glide",
                     .kind = ParameterKind::number,
                     .defaultValue = 0.0f,
@@ -297,7 +297,7 @@ struct ParameterIndex
 };
 
 /** The table's entry for an ID, or null. */
-const ParameterSpec* findParameterSpec (const juce::String& id);
+const ParameterRow* findParameterRow (const juce::String& id);
 
 /** Builds the parameters of the table, in its order. */
 namespace KestrelParameters

@@ -386,14 +386,14 @@ void PT2399EffectDSMProcessor::reportValuesToLv2Host()
     if (wrapperType != wrapperType_LV2)
         return;
 
-    for (const auto& spec : parameterTable)
+    for (const auto& row : parameterTable)
     {
         // The tree's first notice from a parameter works its plain value out again from the
         // normalised one, which can move the last bit of a value untouched since construction;
         // the value is put back, so that the sound stays exactly as it was.
-        auto& value = *parameters.getRawParameterValue (spec.id);
+        auto& value = *parameters.getRawParameterValue (row.id);
         const auto kept = value.load();
-        auto* parameter = parameters.getParameter (spec.id);
+        auto* parameter = parameters.getParameter (row.id);
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
         value.store (kept);
     }

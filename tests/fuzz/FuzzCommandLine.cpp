@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     std::ostringstream warnings;
     Renderer::applySettings (processor, settings, warnings);
 
-    for (const auto& spec : parameterTable)
+    for (const auto& row : parameterTable)
     {
-        const auto* id = spec.id;
+        const auto* id = row.id;
         const auto value = processor.parameters.getRawParameterValue (id)->load();
         const auto& range = processor.parameters.getParameter (id)->getNormalisableRange();
         KESTREL_FUZZ_CHECK (value >= range.start && value <= range.end, "%s = %g", id, (double) value);

@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! isState)
         KESTREL_FUZZ_CHECK (f.values() == before, "a blob that is no state changed a parameter");
 
-    for (const auto& spec : parameterTable)
+    for (const auto& row : parameterTable)
     {
-        const auto* id = spec.id;
+        const auto* id = row.id;
         const auto value = f.processor.parameters.getRawParameterValue (id)->load();
         const auto& range = f.processor.parameters.getParameter (id)->getNormalisableRange();
         KESTREL_FUZZ_CHECK (value >= range.start && value <= range.end, "%s = %g", id, (double) value);

@@ -170,11 +170,11 @@ namespace
 
         int mismatches = 0;
 
-        for (const auto& spec : parameterTable)
+        for (const auto& row : parameterTable)
         {
-            const auto* parameter = processor.parameters.getParameter (spec.id);
+            const auto* parameter = processor.parameters.getParameter (row.id);
             const auto name = parameter->getName (100);
-            const auto expected = hostValueOf (args[0], *parameter, processor.parameters.getRawParameterValue (spec.id)->load());
+            const auto expected = hostValueOf (args[0], *parameter, processor.parameters.getRawParameterValue (row.id)->load());
             const auto found = shown.containsKey (name);
             const auto same = found && std::abs (shown[name].getFloatValue() - expected) <= 1.0e-6f;
             mismatches += same ? 0 : 1;

@@ -349,9 +349,9 @@ void StressRun::checkStateKeepsEveryValue()
         original.getStateInformation (blob);
         restored.setStateInformation (blob.getData(), (int) blob.getSize());
 
-        for (const auto& spec : parameterTable)
-            if (! juce::exactlyEqual (TestHelpers::getParameter (restored, spec.id), TestHelpers::getParameter (original, spec.id)))
-                fault (std::string ("a state round trip lost ") + spec.id);
+        for (const auto& row : parameterTable)
+            if (! juce::exactlyEqual (TestHelpers::getParameter (restored, row.id), TestHelpers::getParameter (original, row.id)))
+                fault (std::string ("a state round trip lost ") + row.id);
 
         const std::scoped_lock lock (summaryLock);
         ++summary.stateRoundTrips;

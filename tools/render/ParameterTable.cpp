@@ -19,9 +19,9 @@ namespace Renderer
 
         row ("ID", "name", "range", "default", "default text");
 
-        for (const auto& spec : parameterTable)
+        for (const auto& definition : parameterTable)
         {
-            const auto* id = spec.id;
+            const auto* id = definition.id;
             const auto& parameter = *processor.parameters.getParameter (id);
             const auto& range = parameter.getNormalisableRange();
             const auto defaultValue = parameter.getDefaultValue();
@@ -30,8 +30,8 @@ namespace Renderer
                  valueText (parameter.convertFrom0to1 (defaultValue)), parameter.getText (defaultValue, 100));
 
             // A choice's texts, which --set takes as well as their indices.
-            if (spec.kind == ParameterKind::choice)
-                out << juce::String().paddedRight (' ', 17) << "choices: " << spec.choices().joinIntoString (", ") << "\n";
+            if (definition.kind == ParameterKind::choice)
+                out << juce::String().paddedRight (' ', 17) << "choices: " << definition.choices().joinIntoString (", ") << "\n";
         }
     }
 }

@@ -31,10 +31,10 @@ namespace Renderer
 
             const auto name = text.upToFirstOccurrenceOf ("=", false, false).trim();
             const auto valueText = text.fromFirstOccurrenceOf ("=", false, false);
-            const auto spec = std::find_if (parameterTable.begin(), parameterTable.end(),
-                                            [&name] (const ParameterSpec& s) { return name.equalsIgnoreCase (s.id); });
+            const auto row = std::find_if (parameterTable.begin(), parameterTable.end(),
+                                            [&name] (const ParameterRow& s) { return name.equalsIgnoreCase (s.id); });
 
-            if (spec == parameterTable.end())
+            if (row == parameterTable.end())
             {
                 juce::StringArray ids;
                 for (const auto& s : parameterTable)
@@ -44,18 +44,18 @@ namespace Renderer
             }
 
             // A choice takes its item's text as well as its index.
-            if (spec->kind == ParameterKind::choice)
-                if (const auto index = spec->choices().indexOf (valueText.trim(), true); index >= 0)
-                    return { spec->id, (double) index };
+            if (row->kind == ParameterKind::choice)
+                if (const auto index = row->choices().indexOf (valueText.trim(), true); index >= 0)
+                    return { row->id, (double) index };
 
             const auto value = ParameterText::finiteNumberFrom (valueText);
 
             if (! value)
                 throw usageError (
                     "--set " + text + ": '" + valueText + "' is not a number"
-                    + (spec->kind == ParameterKind::choice ? " nor one of " + spec->choices().joinIntoString (", ") : juce::String()));
+                    + (row->kind == ParameterKind::choice ? " nor one of " + row->choices().joinIntoString (", ") : juce::String()));
 
-            return { spec->id, *value };
+            return { row->id, *value };
         }
 
         /** A factory preset by name or number, else a user preset by name. */
