@@ -175,15 +175,27 @@ TEST (Engine, ClampsParametersToTheCircuit)
     EXPECT_NE (render (4, { .c3 = 22.0f }, input), render (4, { .c3 = 150.0f }, input));
 }
 
-TEST (Engine, StartsFromAnEmptyLine)
+TEST (Engine, StartsSilent)
 {
-    // An empty line reads as a steady -0.7: the output starts near -1 and decays with the 10 Hz DC blocker.
-    std::vector<float> silence ((size_t) (expectedDelaySeconds (10.0f) * rate) - 10, 0.0f);
-    const auto output = render (16, {}, silence);
+    // A line that started empty would read as a steady -0.7 for its first pass: a thump near full
+    // scale at the start, and another when the first bits the modulator wrote come out. Silence in
+    // must sound, from the first sample, like the idle noise the engine settles into.
+    for (const auto sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (const auto factor : { 1, 2, 4, 8, 16, 32 })
+        {
+            PT2399DSMChannel engine (factor);
+            engine.prepare (sampleRate);
+            engine.setParameters (0.0f, false, 10.0f, 10.0f, 0.0f, 100.0f, 100.0f);
 
-    EXPECT_LT (*std::min_element (output.begin(), output.begin() + 480), -0.9f);
-    EXPECT_GT (*std::min_element (output.begin(), output.begin() + 480), -1.1f);
-    EXPECT_NEAR (output.back(), -1.0f * std::exp (-62.83 * (double) output.size() / rate), 0.05);
+            std::vector<float> output ((size_t) (3.0 * sampleRate), 0.0f);
+            engine.process (output.data(), (int) output.size());
+
+            const auto start = TestHelpers::peakOf (output, 0.0, 0.4, sampleRate);
+            const auto idle = TestHelpers::peakOf (output, 1.0, 3.0, sampleRate);
+            EXPECT_LE (start, 2.0f * idle) << factor << "x at " << sampleRate << " Hz";
+        }
+    }
 }
 
 TEST (Engine, StaysBoundedAtFullFeedback)

@@ -121,7 +121,7 @@ void PT2399DSMChannel::prepare (double newSampleRate)
 
     delayLengthBits = oversamplingFactor * PT2399Model::bitsPerFactor;
     jassert (wordsFor (delayLengthBits) <= delayMemory.size());
-    std::fill_n (delayMemory.begin(), wordsFor (delayLengthBits), 0u);
+    std::fill_n (delayMemory.begin(), wordsFor (delayLengthBits), PT2399Model::silentLineWord);
 
     // The clock starts still, at the delay setting's, and the modulation from its start.
     motion.reset (sampleRate, clockHzFor (rpin6, oversamplingFactor));

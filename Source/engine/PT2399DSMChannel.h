@@ -45,7 +45,7 @@ public:
     /** An engine for audio channel 0 (left) or 1 (right), which the modulation's spread tells apart. */
     explicit PT2399DSMChannel (int oversamplingFactor, int channel = 0);
 
-    /** Sizes and clears the delay line, designs the rate-dependent filters and clears all signal
+    /** Sizes the delay line and fills it with silence, designs the rate-dependent filters and clears all signal
         state. The parameters survive it. */
     void prepare (double newSampleRate);
 

@@ -28,6 +28,11 @@ namespace PT2399Model
     /** The largest oversampling factor, for which every engine's line is sized once. */
     inline constexpr int maxOversamplingFactor = 32;
 
+    /** What the line holds after prepare: the bits the modulator gives for silence, 1 0 1 0 ...
+        from bit 0 (its first tick from rest decides 1). Its first pass then reads back as silence,
+        where a line of zeros would read as a steady -0.7 and thump. */
+    inline constexpr std::uint32_t silentLineWord = 0x55555555u;
+
     //==============================================================================
     // The second-order delta-sigma modulator, one clock tick at a time.
 

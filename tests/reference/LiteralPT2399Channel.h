@@ -55,7 +55,11 @@ public:
         integrator2 = 0.0f;
         clockPhase = 0.0;
         lastBit = 0;
+        // The line starts holding what the modulator gives for silence, 1 0 1 0 ... from bit 0, so
+        // that its first pass reads back as silence.
         std::fill (delayMemory.begin(), delayMemory.end(), 0u);
+        for (int p = 0; p < delayLengthBits; p = p + 2)
+            delayMemory[(size_t) (p / 32)] = delayMemory[(size_t) (p / 32)] | (1u << (p % 32));
         writePosition = 0;
         demodState = 0.0f;
         preFilter.reset();
