@@ -3,11 +3,14 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 enable_testing()
 
-# Heap calls from the code under test go through the allocation counter first: it replaces
-# operator new, and the linker routes malloc, calloc and realloc through it.
-function(kestrel_count_allocations target)
-    target_sources(${target} PRIVATE tests/AllocationCounter.cpp)
-    target_link_options(${target} PRIVATE -Wl,--wrap=malloc,--wrap=calloc,--wrap=realloc)
+# Heap and lock calls from the code under test go through the real-time counter first: it
+# replaces operator new, and the linker routes the C calls through it.
+function(kestrel_count_realtime_faults target)
+    target_sources(${target} PRIVATE tests/RealtimeCounter.cpp)
+    target_link_options(${target} PRIVATE
+        -Wl,--wrap=malloc,--wrap=calloc,--wrap=realloc
+        -Wl,--wrap=pthread_mutex_lock,--wrap=pthread_mutex_trylock,--wrap=pthread_rwlock_rdlock,--wrap=pthread_rwlock_wrlock
+        -Wl,--wrap=pthread_spin_lock,--wrap=pthread_cond_wait,--wrap=pthread_cond_timedwait,--wrap=sem_wait)
 endfunction()
 
 add_executable(kestrel_tests
@@ -40,7 +43,7 @@ target_compile_definitions(kestrel_tests PRIVATE
     KESTREL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     KESTREL_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/Resources")
 kestrel_link_shared_code(kestrel_tests)
-kestrel_count_allocations(kestrel_tests)
+kestrel_count_realtime_faults(kestrel_tests)
 target_link_libraries(kestrel_tests PRIVATE kestrel_render GTest::gtest GTest::gmock)
 
 # The tests draw into images only. Without a display named, JUCE would attach to :0, and an X
@@ -58,7 +61,7 @@ add_executable(kestrel-stress
 
 target_include_directories(kestrel-stress PRIVATE tests)
 kestrel_link_shared_code(kestrel-stress)
-kestrel_count_allocations(kestrel-stress)
+kestrel_count_realtime_faults(kestrel-stress)
 
 set(KESTREL_STRESS_SECONDS 20 CACHE STRING "Seconds of the stress run that CTest makes")
 add_test(NAME Stress.ShortRun COMMAND kestrel-stress --seconds ${KESTREL_STRESS_SECONDS})

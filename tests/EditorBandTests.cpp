@@ -29,11 +29,6 @@ namespace
         return count;
     }
 
-    float choiceOf (const char* note)
-    {
-        return (float) TempoSync::choices().indexOf (note);
-    }
-
     /** What a click on the fold switch does. */
     void click (FoldSwitch& fold)
     {

@@ -1,40 +1,106 @@
-#include "AllocationCounter.h"
+#include "RealtimeCounter.h"
+
+#include <pthread.h>
+#include <semaphore.h>
 
 #include <cstdlib>
 #include <new>
 
-// The test binary is linked with --wrap for malloc, calloc and realloc, so the calls from our code
-// and JUCE's land here first; operator new is replaced for the whole program.
-extern "C" void* __real_malloc (size_t);
-extern "C" void* __real_calloc (size_t, size_t);
-extern "C" void* __real_realloc (void*, size_t);
+// The test binary is linked with --wrap for the heap and lock calls below (cmake/Tests.cmake), so
+// the calls from our code and JUCE's land here first; operator new is replaced for the whole program.
+extern "C"
+{
+    void* __real_malloc (size_t);
+    void* __real_calloc (size_t, size_t);
+    void* __real_realloc (void*, size_t);
+
+    int __real_pthread_mutex_lock (pthread_mutex_t*);
+    int __real_pthread_mutex_trylock (pthread_mutex_t*);
+    int __real_pthread_rwlock_rdlock (pthread_rwlock_t*);
+    int __real_pthread_rwlock_wrlock (pthread_rwlock_t*);
+    int __real_pthread_spin_lock (pthread_spinlock_t*);
+    int __real_pthread_cond_wait (pthread_cond_t*, pthread_mutex_t*);
+    int __real_pthread_cond_timedwait (pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
+    int __real_sem_wait (sem_t*);
+}
 
 namespace
 {
     thread_local bool counting = false;
-    thread_local size_t count = 0;
+    thread_local size_t allocationCount = 0;
+    thread_local size_t lockCount = 0;
 
-    void note() noexcept
+    void noteAllocation() noexcept
     {
         if (counting)
-            ++count;
+            ++allocationCount;
+    }
+
+    void noteLock() noexcept
+    {
+        if (counting)
+            ++lockCount;
     }
 }
 
-extern "C" void* __wrap_malloc (size_t size)
+extern "C"
 {
-    note();
-    return __real_malloc (size);
-}
-extern "C" void* __wrap_calloc (size_t n, size_t size)
-{
-    note();
-    return __real_calloc (n, size);
-}
-extern "C" void* __wrap_realloc (void* p, size_t size)
-{
-    note();
-    return __real_realloc (p, size);
+    void* __wrap_malloc (size_t size)
+    {
+        noteAllocation();
+        return __real_malloc (size);
+    }
+    void* __wrap_calloc (size_t n, size_t size)
+    {
+        noteAllocation();
+        return __real_calloc (n, size);
+    }
+    void* __wrap_realloc (void* p, size_t size)
+    {
+        noteAllocation();
+        return __real_realloc (p, size);
+    }
+
+    int __wrap_pthread_mutex_lock (pthread_mutex_t* m)
+    {
+        noteLock();
+        return __real_pthread_mutex_lock (m);
+    }
+    int __wrap_pthread_mutex_trylock (pthread_mutex_t* m)
+    {
+        noteLock();
+        return __real_pthread_mutex_trylock (m);
+    }
+    int __wrap_pthread_rwlock_rdlock (pthread_rwlock_t* l)
+    {
+        noteLock();
+        return __real_pthread_rwlock_rdlock (l);
+    }
+    int __wrap_pthread_rwlock_wrlock (pthread_rwlock_t* l)
+    {
+        noteLock();
+        return __real_pthread_rwlock_wrlock (l);
+    }
+    int __wrap_pthread_spin_lock (pthread_spinlock_t* l)
+    {
+        noteLock();
+        return __real_pthread_spin_lock (l);
+    }
+    int __wrap_pthread_cond_wait (pthread_cond_t* c, pthread_mutex_t* m)
+    {
+        noteLock();
+        return __real_pthread_cond_wait (c, m);
+    }
+    int __wrap_pthread_cond_timedwait (pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* t)
+    {
+        noteLock();
+        return __real_pthread_cond_timedwait (c, m, t);
+    }
+    int __wrap_sem_wait (sem_t* s)
+    {
+        noteLock();
+        return __real_sem_wait (s);
+    }
 }
 
 #if defined(__has_feature)
@@ -46,7 +112,7 @@ extern "C" void* __wrap_realloc (void* p, size_t size)
 #ifndef KESTREL_RUNTIME_OWNS_NEW
 void* operator new (size_t size)
 {
-    note();
+    noteAllocation();
     if (auto* p = __real_malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -74,7 +140,7 @@ void operator delete[] (void* p, size_t) noexcept
 }
 #endif
 
-namespace AllocationCounter
+namespace RealtimeCounter
 {
     bool countsEveryAllocation() noexcept
     {
@@ -85,7 +151,7 @@ namespace AllocationCounter
 #endif
     }
 
-    ScopedCount::ScopedCount() : before (count)
+    ScopedCount::ScopedCount() : allocationsBefore (allocationCount), locksBefore (lockCount)
     {
         counting = true;
     }
@@ -96,6 +162,11 @@ namespace AllocationCounter
 
     size_t ScopedCount::allocations() const noexcept
     {
-        return count - before;
+        return allocationCount - allocationsBefore;
+    }
+
+    size_t ScopedCount::locks() const noexcept
+    {
+        return lockCount - locksBefore;
     }
 }

@@ -4,37 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace TestHelpers;
 
 namespace
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 480;
-
-    /** A host's play head: a tempo, a position without one, or no position at all in a block. */
-    struct FakePlayHead : juce::AudioPlayHead
-    {
-        bool reportsPosition = true;
-        std::optional<double> bpm;
-
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            if (! reportsPosition)
-                return {};
-
-            PositionInfo position;
-            if (bpm)
-                position.setBpm (*bpm);
-            return position;
-        }
-    };
-
-    float choiceOf (const char* note)
-    {
-        const auto index = TempoSync::choices().indexOf (note);
-        jassert (index > 0);
-        return (float) index;
-    }
 
     /** Two processors alike, the dry path off, the delay on a note value: one hears a click, the
         other silence, and the play head reports what the steps give it, one step per block. */
@@ -150,6 +127,36 @@ TEST (TempoSync, FoldsNotesIntoTheChipsRange)
         EXPECT_EQ (delay.halvings, c.halvings) << c.note << " at " << c.bpm;
         EXPECT_GE (delay.seconds, TempoSync::shortestDelaySeconds());
         EXPECT_LE (delay.seconds, TempoSync::longestDelaySeconds());
+    }
+}
+
+TEST (TempoSync, FoldsDelaysThatNoHalvingBringsIntoRange)
+{
+    // The chip's range, 35.37 ms to 1.1736 s, worked out by hand from its line and clock.
+    constexpr double shortest = 0.0353673, longest = 1.1736178;
+    constexpr auto infinity = std::numeric_limits<double>::infinity();
+
+    const struct
+    {
+        double seconds;
+        double folded;
+        int halvings;
+    } cases[] {
+        { 0.0, shortest, 0 },
+        { -0.0, shortest, 0 },
+        { -2.0, shortest, 0 },
+        { -infinity, shortest, 0 },
+        { std::numeric_limits<double>::quiet_NaN(), shortest, 0 },
+        { infinity, longest, 0 },
+        { std::numeric_limits<double>::max(), 1.0, 1024 },              // just under 2^1024
+        { std::numeric_limits<double>::denorm_min(), 0.0625, -1070 },   // 2^-1074
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto delay = TempoSync::fold (c.seconds);
+        EXPECT_NEAR (delay.seconds, c.folded, std::max (1.0e-6, c.folded * 1.0e-3)) << c.seconds;
+        EXPECT_EQ (delay.halvings, c.halvings) << c.seconds;
     }
 }
 

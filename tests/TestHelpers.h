@@ -1,9 +1,12 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "processor/TempoSync.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace TestHelpers
@@ -36,6 +39,32 @@ namespace TestHelpers
         return values;
     }
 
+    /** The DELAY_SYNC choice of a note value's name ("1/8D"). */
+    inline float choiceOf (const char* note)
+    {
+        const auto index = TempoSync::choices().indexOf (note);
+        jassert (index > 0);
+        return (float) index;
+    }
+
+    /** A host's play head: a tempo, a position without one, or no position at all in a block. */
+    struct FakePlayHead : juce::AudioPlayHead
+    {
+        bool reportsPosition = true;
+        std::optional<double> bpm;
+
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            if (! reportsPosition)
+                return {};
+
+            PositionInfo position;
+            if (bpm)
+                position.setBpm (*bpm);
+            return position;
+        }
+    };
+
     /** Values in parameters' own units, by ID. */
     using ValuesByID = std::map<juce::String, float>;
 
@@ -47,6 +76,16 @@ namespace TestHelpers
         for (const auto& [id, value] : values)
             setParameter (processor, id.toRawUTF8(), value);
         return allValues (processor);
+    }
+
+    /** The largest magnitude of a signal between two times, in seconds from its start. */
+    inline float peakOf (const std::vector<float>& signal, double fromSeconds, double toSeconds, double sampleRate)
+    {
+        const auto end = std::min (signal.size(), (size_t) (toSeconds * sampleRate));
+        auto peak = 0.0f;
+        for (auto i = (size_t) (fromSeconds * sampleRate); i < end; ++i)
+            peak = std::max (peak, std::abs (signal[i]));
+        return peak;
     }
 
     /** Audio with a bit of everything: a rising sweep, noise bursts, clicks, a loud stretch and silence. */

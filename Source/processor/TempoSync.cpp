@@ -2,6 +2,8 @@
 
 #include "engine/PT2399DSMChannel.h"
 
+#include <cmath>
+
 namespace TempoSync
 {
     juce::StringArray choices()
@@ -29,6 +31,13 @@ namespace TempoSync
 
     Delay fold (double seconds) noexcept
     {
+        // No halving or doubling brings these into the range: they take its nearer end as they are.
+        if (std::isnan (seconds) || seconds <= 0.0)
+            return { shortestDelaySeconds(), 0 };
+
+        if (std::isinf (seconds))
+            return { longestDelaySeconds(), 0 };
+
         Delay delay { seconds, 0 };
 
         // The chip's range spans more than a factor of two, so the folding always lands inside it.

@@ -55,7 +55,8 @@ namespace TempoSync
 
     Delay delayFor (const NoteValue&, double bpm) noexcept;
 
-    /** A delay halved or doubled until the chip can give it. */
+    /** A delay halved or doubled until the chip can give it. No delay (0 or less, or NaN) gives
+        the shortest, an endless one the longest, neither halved nor doubled. */
     Delay fold (double seconds) noexcept;
 
     /** The pin-6 setting, between the parameter's steps, whose echo comes after a note value at a tempo. */

@@ -1,6 +1,6 @@
 #include "StressRun.h"
 
-#include "AllocationCounter.h"
+#include "RealtimeCounter.h"
 #include "HostileSignal.h"
 #include "TestHelpers.h"
 
@@ -85,21 +85,6 @@ void StressRun::fault (const std::string& what)
         summary.firstFaults.push_back (what);
 }
 
-template <typename Change> void StressRun::changeOversamplingMaybe (Change&& change)
-{
-    // Opened before it is counted as started, so that a reader who missed the start sees it open.
-    ++oversamplingWritesOpen;
-    ++oversamplingWritesStarted;
-    change();
-    --oversamplingWritesOpen;
-}
-
-StressRun::OversamplingWrites StressRun::readOversamplingWrites() const noexcept
-{
-    const auto started = oversamplingWritesStarted.load();
-    return { started, oversamplingWritesOpen.load() };
-}
-
 //==============================================================================
 void StressRun::audioThread()
 {
@@ -110,7 +95,6 @@ void StressRun::audioThread()
 
     juce::int64 blocks = 0, samples = 0;
     std::set<int> ratesUsed, sizesUsed;
-    auto writesBeforeLastBlock = readOversamplingWrites();
 
     // Each round takes the next rate, block size and channel count, so that a run of 72 rounds
     // (about 11 s) meets every combination.
@@ -150,24 +134,17 @@ void StressRun::audioThread()
             for (int c = 0; c < numChannels; ++c)
                 input.copyFrom (c, 0, block, c, 0, length);
 
-            const auto writesBefore = readOversamplingWrites();
-            size_t allocations = 0;
+            size_t allocations = 0, locks = 0;
             {
-                AllocationCounter::ScopedCount counter;
+                RealtimeCounter::ScopedCount counter;
                 processor.processBlock (block, midi);
                 allocations = counter.allocations();
+                locks = counter.locks();
             }
 
-            // The processor reads OVERSAMPLE once per block: a new factor it acts on was written
-            // after it read the old one, in the last block, and before it read again, in this one.
-            // That write started after the last block began, or was under way when it began.
-            const auto mayHaveNewFactor = oversamplingWritesStarted.load() != writesBeforeLastBlock.started
-                || writesBeforeLastBlock.open > 0;
-            writesBeforeLastBlock = writesBefore;
-
-            if (allocations > 0 && ! mayHaveNewFactor)
-                fault ("processBlock allocated " + std::to_string (allocations) + " times without an oversampling change ("
-                       + std::to_string (rate) + " Hz, " + std::to_string (length) + " samples)");
+            if (allocations > 0 || locks > 0)
+                fault ("processBlock allocated " + std::to_string (allocations) + " times and waited on " + std::to_string (locks)
+                       + " locks (" + std::to_string (rate) + " Hz, " + std::to_string (length) + " samples)");
 
             for (int c = 0; c < numChannels; ++c)
             {
@@ -202,7 +179,6 @@ void StressRun::automationThread()
 {
     juce::Random random (options.seed + 3);
     const auto& parameters = processor.getParameters();
-    const juce::AudioProcessorParameter* oversample = &TestHelpers::parameter (processor, ParameterIDs::oversample);
     juce::int64 changes = 0;
 
     while (! stopping)
@@ -212,10 +188,7 @@ void StressRun::automationThread()
         // The ends of the travel come up often, as they do in real automation.
         const auto value = random.nextInt (8) == 0 ? (float) random.nextInt (2) : random.nextFloat();
 
-        if (parameter == oversample)
-            changeOversamplingMaybe ([&] { parameter->setValueNotifyingHost (value); });
-        else
-            parameter->setValueNotifyingHost (value);
+        parameter->setValueNotifyingHost (value);
 
         ++changes;
         std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (1500)));
@@ -293,7 +266,7 @@ void StressRun::roundTripState()
     }
 
     // And the running processor takes it while its audio and automation go on.
-    changeOversamplingMaybe ([&] { processor.setStateInformation (blob.getData(), (int) blob.getSize()); });
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
 
     const std::scoped_lock lock (summaryLock);
     ++summary.stateRoundTrips;

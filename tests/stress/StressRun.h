@@ -60,27 +60,12 @@ private:
 
     void fault (const std::string& what);
 
-    /** Changes that may move OVERSAMPLE are counted as they start and while they last, so that
-        the audio thread can tell whether a block that allocated could have seen a new factor. */
-    template <typename Change> void changeOversamplingMaybe (Change&& change);
-
-    /** What the audio thread reads of those counts before a block: started first, then open. */
-    struct OversamplingWrites
-    {
-        juce::uint32 started;
-        int open;
-    };
-
-    OversamplingWrites readOversamplingWrites() const noexcept;
-
     const StressOptions options;
     PT2399EffectDSMProcessor processor;
     PT2399EffectDSMProcessor shadow;   // restores the saved states on the message thread
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
     std::atomic<bool> stopping { false };
-    std::atomic<juce::uint32> oversamplingWritesStarted { 0 };
-    std::atomic<int> oversamplingWritesOpen { 0 };
     std::thread audio, automation;
     juce::uint32 startedMs = 0;
     int tick = 0;
