@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace TestHelpers;
@@ -184,6 +185,36 @@ TEST_F (PreparedProcessor, RebuildsTheEnginesWhenTheOversamplingChanges)
     EXPECT_EQ (processor.getEngineSetup().oversamplingFactor, 32);
 }
 
+TEST (BlockChain, StaysSilentWhenTheLinesStartAgain)
+{
+    // Whenever the lines start again, after music, silence in must stay at the idle noise's level:
+    // the peak of the first 0.4 s at most twice that of the output 1 to 3 s later.
+    const struct
+    {
+        const char* name;
+        std::function<void (PT2399EffectDSMProcessor&)> startAgain;
+    } cases[] {
+        { "a second prepare", [] (auto& p) { p.prepareToPlay (rate, blockSize); } },
+        { "a new factor between blocks, up", [] (auto& p) { setParameter (p, ParameterIDs::oversample, 5.0f); } },
+        { "a new factor between blocks, down", [] (auto& p) { setParameter (p, ParameterIDs::oversample, 3.0f); } },
+    };
+
+    const auto music = variedSignal ((int) rate, rate);
+    const std::vector<float> silence ((size_t) (3.0 * rate), 0.0f);
+
+    for (const auto& c : cases)
+    {
+        PT2399EffectDSMProcessor processor;
+        processor.prepareToPlay (rate, blockSize);
+        run (processor, { music, music });
+
+        c.startAgain (processor);
+
+        for (const auto& channel : run (processor, { silence, silence }))
+            EXPECT_LE (peakOf (channel, 0.0, 0.4, rate), 2.0f * peakOf (channel, 1.0, 3.0, rate)) << c.name;
+    }
+}
+
 TEST (BlockChain, StartsARestoredOversamplingWhenPrepared)
 {
     PT2399EffectDSMProcessor donor;
@@ -354,6 +385,55 @@ TEST (ScopeRing, EditorReadsWhileTheAudioThreadOverwritesAFullRing)
     audio.join();
     EXPECT_GT (reads, 0);
     EXPECT_EQ (strangers, 0);
+}
+
+TEST (ScopeRing, EditorReadsInOrderWhileTheAudioThreadEmptiesIt)
+{
+    // prepareToPlay empties the ring while the editor's timer may be taking a value. The audio
+    // thread pushes a rising count and empties the ring every 64 values, then waits for the editor
+    // to look again; whatever the editor gets must still rise. (Emptying by resetting both indices
+    // let a pop under way put its read index back, and the editor replayed stale values by the
+    // million.)
+    ScopeRing ring;
+    constexpr int rounds = 20000, valuesPerRound = 64;   // below the largest exact integer in a float
+    std::atomic<int> looks { 0 };
+    std::atomic<bool> done { false };
+
+    std::thread audio (
+        [&]
+        {
+            for (int round = 0; round < rounds; ++round)
+            {
+                for (int i = 1; i <= valuesPerRound; ++i)
+                    ring.push ((float) (round * valuesPerRound + i));
+
+                ring.clear();
+
+                for (const auto seen = looks.load(); looks.load() == seen;)
+                    std::this_thread::yield();
+            }
+            done = true;
+        });
+
+    int reads = 0, outOfOrder = 0;
+    float last = 0.0f;
+
+    while (! done)
+    {
+        ++looks;
+
+        if (float value; ring.pop (value))
+        {
+            ++reads;
+            if (value <= last)
+                ++outOfOrder;
+            last = value;
+        }
+    }
+
+    audio.join();
+    EXPECT_GT (reads, 0);
+    EXPECT_EQ (outOfOrder, 0);
 }
 
 //==============================================================================

@@ -59,19 +59,19 @@ PT2399EffectDSMProcessor::EngineSetup PT2399EffectDSMProcessor::getEngineSetup()
     // Only what the audio thread publishes atomically: the engines themselves it may be rebuilding.
     const auto index = currentOversampleIndex.load();
     const auto factor = oversamplingFactors[(size_t) index];
-    return { index, factor, prepared.load() ? factor * PT2399Model::bitsPerFactor : 0, sampleRate };
+    return { index, factor, prepared.load() ? factor * PT2399Model::bitsPerFactor : 0, sampleRate.load() };
 }
 
 //==============================================================================
-void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
+void PT2399EffectDSMProcessor::prepareToPlay (double rate, int samplesPerBlock)
 {
-    sampleRate = newSampleRate;
+    sampleRate = rate;
 
     // At the oversampling the parameter holds, so that a restored state starts on it.
     const auto index = (int) parameterValues.load (ParameterIDs::oversample);
 
     for (auto& engine : dsmChannels)
-        engine->prepare (sampleRate);
+        engine->prepare (rate);
 
     if (index != currentOversampleIndex.load())
         useOversampling (index);
@@ -79,11 +79,11 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
     prepared = true;
 
     // Threshold -18 dB, ratio 4, attack 8 ms, release 220 ms.
-    wetCompressor.prepare (sampleRate, -18.0f, 4.0f, 8.0f, 220.0f);
+    wetCompressor.prepare (rate, -18.0f, 4.0f, 8.0f, 220.0f);
 
-    const auto resetGain = [this] (juce::SmoothedValue<float>& gain, double rampSeconds, float value)
+    const auto resetGain = [rate] (juce::SmoothedValue<float>& gain, double rampSeconds, float value)
     {
-        gain.reset (sampleRate, rampSeconds);
+        gain.reset (rate, rampSeconds);
         gain.setCurrentAndTargetValue (value);
     };
 
@@ -100,10 +100,10 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
 
     // One display value per millisecond of audio.
     scopeCounter = 0.0;
-    scopeInterval = juce::jmax (sampleRate * 0.02 / 20.0, 1.0);
+    scopeInterval = juce::jmax (rate * 0.02 / 20.0, 1.0);
     scopeRing.clear();
 
-    blockDurationSeconds = samplesPerBlock / sampleRate;
+    blockDurationSeconds = samplesPerBlock / rate;
 
     // The LV2 wrapper prepares the processor once, when the host instantiates the plug-in.
     reportValuesToLv2Host();

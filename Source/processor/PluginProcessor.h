@@ -27,7 +27,7 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     //==============================================================================
-    void prepareToPlay (double newSampleRate, int samplesPerBlock) override;
+    void prepareToPlay (double rate, int samplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using AudioProcessor::processBlock;
@@ -118,7 +118,7 @@ private:
     WetCompressor wetCompressor;
     std::atomic<int> currentOversampleIndex { defaultOversampleIndex };
     std::atomic<bool> prepared { false };
-    double sampleRate = 48000.0;
+    std::atomic<double> sampleRate { 48000.0 };   // published for getEngineSetup
     juce::AudioBuffer<float> dryBuffer;
     ParameterReaders parameterValues { parameters };
 

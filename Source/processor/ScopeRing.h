@@ -7,8 +7,11 @@
 /** The stream of display values from the audio thread to the editor: a ring for one producer and
     one consumer, with atomic indices and no lock. One slot always stays empty, so that equal
     indices mean empty; a full ring drops its oldest value, so it always holds the newest ones.
-    Dropping means the audio thread may overwrite the slot the editor is reading, so the slots are
-    atomic too (relaxed: a plain move on x86-64); the editor then sees the old or the new value. */
+    Only the audio thread writes the write index. Both threads move the read index on: the audio
+    thread to drop values (prepareToPlay empties the ring while the editor may be reading), the
+    editor to take one, with a compare-and-swap that fails when values were dropped meanwhile, so
+    that it never undoes a drop nor keeps a value overwritten while it read. The slots are atomic
+    too (relaxed: a plain move on x86-64). */
 class ScopeRing
 {
 public:
@@ -20,7 +23,7 @@ public:
     /** Editor: takes the oldest value; false when there is none. */
     bool pop (float& value) noexcept;
 
-    /** Empties the ring; only while nobody pushes or pops. */
+    /** Audio thread: drops every value; the editor may be taking one meanwhile. */
     void clear() noexcept;
 
 private:
