@@ -29,6 +29,39 @@ namespace
         { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::passthrough, 1.0f },
     };
 
+    /** Every parameter as tests/fixtures/every-parameter-moved.state holds it, saved by
+        `kestrel-render` with each value away from its default: the ID, the range, a choice's texts
+        in the order of the indices that states save, and the value saved. Written out here, not
+        taken from the parameter table, so that a renamed ID, a moved range or reordered choices,
+        all of which would break saved sessions and presets, fail. */
+    const struct
+    {
+        const char* id;
+        float minimum, maximum;
+        const char* choices;
+        float saved;
+    } everyParameterMoved[] {
+        { "INPUT_LEVEL", -96.0f, 12.0f, "", -4.5f },
+        { "DRY_LEVEL", -96.0f, 12.0f, "", 2.5f },
+        { "WET_LEVEL", -96.0f, 12.0f, "", -7.0f },
+        { "RPIN6", 0.5f, 100.0f, "", 37.25f },
+        { "FEEDBACK_HPF", 10.0f, 440.0f, "", 150.0f },
+        { "FEEDBACK", 0.0f, 2.0f, "", 0.75f },
+        { "OVERSAMPLE", 0.0f, 5.0f, "1x 2x 4x 8x 16x 32x", 3.0f },
+        { "C3", 22.0f, 200.0f, "", 68.5f },
+        { "C6", 22.0f, 200.0f, "", 33.3f },
+        { "BRIGHTNESS", 0.0f, 100.0f, "", 64.0f },
+        { "BOOST_ACTIVATED", 0.0f, 1.0f, "", 1.0f },
+        { "PASSTHROUGH", 0.0f, 1.0f, "", 1.0f },
+        { "DELAY_SYNC", 0.0f, 18.0f, "Free 1/32T 1/32 1/16T 1/32D 1/16 1/8T 1/16D 1/8 1/4T 1/8D 1/4 1/2T 1/4D 1/2 1/1T 1/2D 1/1 1/1D",
+          10.0f },
+        { "MOD_RATE", 0.05f, 10.0f, "", 2.35f },
+        { "MOD_DEPTH", 0.0f, 100.0f, "", 42.0f },
+        { "MOD_SHAPE", 0.0f, 3.0f, "Sine Triangle Random Tape", 3.0f },
+        { "MOD_SPREAD", 0.0f, 180.0f, "", 135.0f },
+        { "GLIDE", 0.0f, 2000.0f, "", 350.0f },
+    };
+
     /** Moves every parameter well away from its default, to a position off its steps' middle. */
     void setNonDefaults (PT2399EffectDSMProcessor& processor)
     {
@@ -288,6 +321,48 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
     const auto values = allValues (moved), wanted = freshValuesWith (firstReleaseValues);
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_FLOAT_EQ (values[i], wanted[i]) << parameterTable[i].id;
+}
+
+TEST (ProcessorState, LoadsAStateWithEveryParameterMoved)
+{
+    const auto file = juce::File (KESTREL_TEST_FIXTURES).getChildFile ("every-parameter-moved.state");
+    juce::MemoryBlock blob;
+    ASSERT_TRUE (file.loadFileAsData (blob)) << file.getFullPathName();
+
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    ASSERT_NE (saved, nullptr);
+
+    PT2399EffectDSMProcessor processor;
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    for (const auto& expected : everyParameterMoved)
+    {
+        const auto* entry = saved->getChildByAttribute ("id", expected.id);
+        ASSERT_NE (entry, nullptr) << expected.id;
+        EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), expected.saved) << expected.id;
+
+        auto* p = processor.parameters.getParameter (expected.id);
+        ASSERT_NE (p, nullptr) << expected.id;
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().start, expected.minimum) << expected.id;
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().end, expected.maximum) << expected.id;
+        EXPECT_FLOAT_EQ (getParameter (processor, expected.id), expected.saved) << expected.id;
+
+        // A choice is saved as the index of its text, exactly.
+        if (const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p))
+        {
+            EXPECT_EQ (choice->choices.joinIntoString (" "), expected.choices) << expected.id;
+            EXPECT_EQ (entry->getDoubleAttribute ("value"), (double) expected.saved) << expected.id;
+        }
+        else
+            EXPECT_STREQ (expected.choices, "") << expected.id;
+    }
+
+    // Saved again, it is the same state, entry for entry.
+    juce::MemoryBlock again;
+    processor.getStateInformation (again);
+    const auto resaved = juce::AudioProcessor::getXmlFromBinary (again.getData(), (int) again.getSize());
+    ASSERT_NE (resaved, nullptr);
+    EXPECT_TRUE (resaved->isEquivalentTo (saved.get(), false)) << resaved->toString();
 }
 
 TEST (ProcessorState, IgnoresBlobsThatWouldTripTheXmlParser)
