@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdlib>
 
 namespace
@@ -46,12 +48,15 @@ TEST_F (EditorPreferencesTest, ReadsADamagedFileAsNoZoomAndReplacesIt)
         "<KESTREL_PREFERENCES/>",
         "<SOMETHING_ELSE zoom=\"150\"/>",
         "\x89PNG\r\n\x1a\n\x00\x00",
+        // What JUCE's parser must not see: it loops for ever on the first and reads past the end of the second.
+        "<KESTREL_PREFERENCES zoom=\"150\">text<?pi?></KESTREL_PREFERENCES>",
+        "<KESTREL_PREFERENCES zoom=\"150\" name=\"\xc3\"/>",
     };
 
     for (const auto* content : damaged)
     {
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
-        ASSERT_TRUE (file.replaceWithText (content));
+        ASSERT_TRUE (file.replaceWithData (content, std::strlen (content)));
         EXPECT_EQ (EditorPreferences (file).loadZoom(), 100) << content;
 
         EXPECT_TRUE (EditorPreferences (file).saveZoom (175)) << content;

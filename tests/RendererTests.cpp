@@ -553,6 +553,10 @@ TEST_F (RenderTool, RefusesUserPresetsItCannotFindOrRead)
     const EmptyPresetFolder presets;
     writeBytes ("broken.kestrelpreset", juce::MemoryBlock ("<PT2399DSM_PARAMS", 17));
 
+    // A damaged preset in the presets' folder, found by its file's name, says why it cannot be used.
+    presets.root.createDirectory();
+    presets.root.getChildFile ("Damaged.kestrelpreset").replaceWithText ("<PT2399DSM_PARAMS");
+
     const struct
     {
         Arguments arguments;
@@ -560,6 +564,9 @@ TEST_F (RenderTool, RefusesUserPresetsItCannotFindOrRead)
         const char* message;
     } cases[] {
         { { "--preset", "Nobody", "--save-state", "out.state" }, 2, "no preset in " },
+        { { "--preset", "Damaged", "--save-state", "out.state" },
+          1,
+          "Damaged.kestrelpreset is not a KESTREL preset: the file's XML is cut short" },
         { { "--preset-file", "broken.kestrelpreset", "--save-state", "out.state" },
           1,
           "is not a KESTREL preset: the file's XML is cut short" },
@@ -577,7 +584,7 @@ TEST_F (RenderTool, RefusesUserPresetsItCannotFindOrRead)
         EXPECT_EQ (contents(), before) << c.message;
     }
 
-    EXPECT_FALSE (presets.root.exists());
+    EXPECT_EQ (presets.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 TEST_F (RenderTool, RunsEachStereoChannelAsItsOwnMonoRender)

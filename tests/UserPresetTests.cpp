@@ -266,7 +266,8 @@ TEST (UserPresetFolders, ListPresetsByNameWithSubfoldersFirstAndFindThemByName)
     EXPECT_EQ (order.joinIntoString (", "), "Wide, Deep, alpha, Beta 9, Beta 10, broken!");
 
     EXPECT_EQ (folder.find ("DEEP")->file, presets.root.getChildFile ("Bass/deep.kestrelpreset"));
-    EXPECT_FALSE (folder.find ("broken").has_value());
+    ASSERT_TRUE (folder.find ("broken").has_value());
+    EXPECT_EQ (folder.find ("broken")->problem, "the file's XML is cut short");
     EXPECT_FALSE (folder.find ("Hidden").has_value());
 }
 

@@ -1,5 +1,6 @@
 #include "EditorPreferences.h"
 
+#include "processor/SafeXmlText.h"
 #include "processor/XdgFolders.h"
 #include "processor/ZoomSteps.h"
 
@@ -11,10 +12,16 @@ namespace
     const juce::Identifier keepLevelsAttribute { "keepLevels" };
     constexpr const char* folded = "folded";
 
-    /** The file's root element, or null when there is no readable file of ours. */
+    /** The file's root element, or null when there is no readable file of ours. Its text goes
+        through the same check as a saved state's before JUCE's parser sees it. */
     std::unique_ptr<juce::XmlElement> readRoot (const juce::File& file)
     {
-        return juce::parseXMLIfTagMatches (file, rootTag.toString());
+        juce::MemoryBlock bytes;
+
+        if (! file.loadFileAsData (bytes) || ! SafeXmlText::isSafe (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+            return {};
+
+        return juce::parseXMLIfTagMatches (bytes.toString(), rootTag.toString());
     }
 }
 

@@ -97,11 +97,21 @@ std::vector<UserPresetFolder::Entry> UserPresetFolder::inMenuOrder (const Listin
 
 std::optional<UserPresetFolder::Entry> UserPresetFolder::find (const juce::String& name) const
 {
+    std::optional<Entry> unreadable;
+
     for (const auto& entry : inMenuOrder (list()))
-        if (entry.isReadable() && entry.name.equalsIgnoreCase (name))
+    {
+        if (! entry.name.equalsIgnoreCase (name))
+            continue;
+
+        if (entry.isReadable())
             return entry;
 
-    return {};
+        if (! unreadable)
+            unreadable = entry;
+    }
+
+    return unreadable;
 }
 
 juce::File UserPresetFolder::fileFor (const juce::String& name) const

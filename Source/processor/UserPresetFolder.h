@@ -45,7 +45,8 @@ public:
         then its own presets. */
     static std::vector<Entry> inMenuOrder (const Listing&);
 
-    /** The first readable preset of this name in menu order, in any letter case. */
+    /** The first preset of this name in menu order, in any letter case: a readable one if there
+        is one, else a file of that name that holds none, whose entry says why. */
     std::optional<Entry> find (const juce::String& name) const;
 
     /** Where a new preset of this name goes: at the top of the folder. */
