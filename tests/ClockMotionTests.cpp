@@ -188,17 +188,20 @@ TEST (ClockMotion, StepsAtTheBlockWithoutAGlide)
     engine.prepare (sampleRate);
     engine.setParameters (0.0f, false, 10.0f, 10.0f, 0.0f, 100.0f, 100.0f);
 
+    // 16 × 683.21 / t MHz / 15.5, t = rpin6 × 11.46 + 29.7 ms: 144.3 ms, then 373.5 ms (by hand;
+    // the engine works t in float, a few hertz off at these clocks).
     std::vector<float> block (64, 0.1f);
     engine.process (block.data(), (int) block.size());
-    EXPECT_EQ (engine.getClockHz(), PT2399DSMChannel::clockHzFor (10.0f, factor));
+    EXPECT_NEAR (engine.getClockHz(), 4887380.68, 5.0);
 
     engine.setParameters (0.0f, false, 10.0f, 30.0f, 0.0f, 100.0f, 100.0f);
-    EXPECT_EQ (engine.getClockHz(), PT2399DSMChannel::clockHzFor (30.0f, factor));
+    const auto stepped = engine.getClockHz();
+    EXPECT_NEAR (stepped, 1888216.95, 5.0);
 
     for (int i = 0; i < 64; ++i)
     {
         engine.processSample (0.1f);
-        ASSERT_EQ (engine.getClockHz(), PT2399DSMChannel::clockHzFor (30.0f, factor)) << i;
+        ASSERT_EQ (engine.getClockHz(), stepped) << i;
     }
 }
 

@@ -245,14 +245,16 @@ TEST_F (EditorTest, TapsTheDelayOnFreeAndTheTempoOnANoteValue)
     EXPECT_EQ (strip.getImage().getPixelData(), EmbeddedResources::sharedFilmStrips()->tapButton.image.getPixelData());
     processor.addListener (&host);
 
-    // On "Free" a tapped beat of 400 ms becomes the delay, as a host records a turned knob.
+    // On "Free" a tapped beat of 400 ms becomes the delay, as a host records a turned knob: the
+    // setting whose line of 44,000 bits lasts 0.4 s at 683.21 / t MHz / 15.5 has t = 400.71 ms,
+    // and t = rpin6 × 11.46 + 29.7 (worked out by hand), to the parameter's step of 0.01.
     band.applyBeat (400.0);
     EXPECT_EQ (host.events, (std::vector<juce::String> { "begin Delay Time", "set Delay Time", "end Delay Time" }));
-    EXPECT_NEAR (PT2399DSMChannel::lineDelaySecondsFor (getParameter (processor, ParameterIDs::rpin6)), 0.4, 0.006);
+    EXPECT_NEAR (getParameter (processor, ParameterIDs::rpin6), 32.374, 0.01);
 
-    // A beat longer than the chip's longest delay is halved to fit.
+    // A beat longer than the chip's longest delay is halved to fit: 0.9 s, t = 901.60 ms.
     band.applyBeat (1800.0);
-    EXPECT_NEAR (PT2399DSMChannel::lineDelaySecondsFor (getParameter (processor, ParameterIDs::rpin6)), 0.9, 0.006);
+    EXPECT_NEAR (getParameter (processor, ParameterIDs::rpin6), 76.082, 0.01);
 
     // With a note value the tap sets the instance's own tempo, and no parameter.
     setParameter (processor, ParameterIDs::delaySync, choiceOf ("1/8"));
@@ -300,12 +302,13 @@ TEST_F (EditorTest, BindsTheModulationControlsBothWays)
     {
         const char* id;
         float fromHost;
+        const char* readout;
         double dragged;
     } knobs[] {
-        { ParameterIDs::modRate, 3.0f, 7.5 },
-        { ParameterIDs::modDepth, 50.0f, 12.0 },
-        { ParameterIDs::modSpread, 180.0f, 45.0 },
-        { ParameterIDs::glide, 500.0f, 1500.0 },
+        { ParameterIDs::modRate, 3.0f, "3.00 Hz", 7.5 },
+        { ParameterIDs::modDepth, 50.0f, "50 cents", 12.0 },
+        { ParameterIDs::modSpread, 180.0f, "180\xc2\xb0", 45.0 },
+        { ParameterIDs::glide, 500.0f, "500 ms", 1500.0 },
     };
 
     for (const auto& c : knobs)
@@ -313,7 +316,7 @@ TEST_F (EditorTest, BindsTheModulationControlsBothWays)
         setParameter (processor, c.id, c.fromHost);
         EXPECT_NEAR (slider (c.id).getValue(), c.fromHost, 1.0e-3) << c.id;
         EXPECT_EQ (caption (c.id).getText().fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false),
-                   ParameterControl::readoutText (c.id, c.fromHost))
+                   juce::String::fromUTF8 (c.readout))
             << c.id;
 
         slider (c.id).setValue (c.dragged, juce::sendNotificationSync);

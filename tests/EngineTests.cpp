@@ -30,20 +30,21 @@ namespace
             output.push_back (engine.processSample (x));
         return output;
     }
-
-    double expectedDelaySeconds (float rpin6)
-    {
-        return PT2399DSMChannel::lineDelaySecondsFor (rpin6);
-    }
 }
 
 TEST (Engine, DelaysByTheLineLengthOverTheClockAtEveryFactor)
 {
     // Two engines see the same dither; the one that also gets a click differs only once the
     // click's bits come out of the line.
-    for (const auto rpin6 : { 10.0f, 2.0f })
+    // 44,000 bits at 683.21 / t MHz / 15.5, with t = rpin6 × 11.46 + 29.7 ms (worked out by hand).
+    const struct
     {
-        const auto expected = expectedDelaySeconds (rpin6);
+        float rpin6;
+        double expected;
+    } cases[] { { 10.0f, 0.1440444 }, { 2.0f, 0.0525268 } };
+
+    for (const auto [rpin6, expected] : cases)
+    {
         const auto length = (int) (expected * rate) + 200;
 
         std::vector<float> silence ((size_t) length, 0.0f);
@@ -75,7 +76,7 @@ TEST (Engine, KeepsTheLineLengthAndDelayAcrossFactors)
         engine.setParameters (0.0f, false, 10.0f, 37.0f, 0.0f, 100.0f, 100.0f);
 
         EXPECT_EQ (engine.getDelayLengthBits(), 44000 * factor);
-        EXPECT_NEAR (engine.getDelayLengthBits() / engine.getClockHz(), expectedDelaySeconds (37.0f), 1.0e-12);
+        EXPECT_NEAR (engine.getDelayLengthBits() / engine.getClockHz(), 0.4529164, 1.0e-7);   // by hand, as above
     }
 }
 

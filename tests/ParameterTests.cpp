@@ -172,24 +172,32 @@ TEST_F (FreshProcessor, ShowsEveryDefaultAsText)
 
 TEST_F (FreshProcessor, KeepsTheFirstReleasesNumberingAndAddsAfterIt)
 {
-    // Hosts store parameters by their number: the first release's twelve keep theirs for ever.
+    // Hosts store parameters by their number: the first release's twelve keep theirs for ever, and
+    // each added since keeps the one it came with.
     const struct
     {
         const char* id;
         const char* name;
+        int versionHint;
     } expected[] {
-        { "INPUT_LEVEL", "Input Level" },
-        { "DRY_LEVEL", "Dry Level" },
-        { "WET_LEVEL", "Wet Level" },
-        { "RPIN6", "Delay Time" },
-        { "FEEDBACK_HPF", "HPF" },
-        { "FEEDBACK", "Feedback" },
-        { "OVERSAMPLE", "Oversample" },
-        { "C3", "DSM" },
-        { "C6", "Demod" },
-        { "BRIGHTNESS", "Brightness" },
-        { "BOOST_ACTIVATED", "Boost Activated" },
-        { "PASSTHROUGH", "Passthrough" },
+        { "INPUT_LEVEL", "Input Level", 1 },
+        { "DRY_LEVEL", "Dry Level", 1 },
+        { "WET_LEVEL", "Wet Level", 1 },
+        { "RPIN6", "Delay Time", 1 },
+        { "FEEDBACK_HPF", "HPF", 1 },
+        { "FEEDBACK", "Feedback", 1 },
+        { "OVERSAMPLE", "Oversample", 1 },
+        { "C3", "DSM", 1 },
+        { "C6", "Demod", 1 },
+        { "BRIGHTNESS", "Brightness", 1 },
+        { "BOOST_ACTIVATED", "Boost Activated", 1 },
+        { "PASSTHROUGH", "Passthrough", 1 },
+        { "DELAY_SYNC", "Sync", 2 },
+        { "MOD_RATE", "Mod Rate", 2 },
+        { "MOD_DEPTH", "Mod Depth", 2 },
+        { "MOD_SHAPE", "Mod Shape", 2 },
+        { "MOD_SPREAD", "Spread", 2 },
+        { "GLIDE", "Glide", 2 },
     };
 
     const auto& list = processor.getParameters();
@@ -202,8 +210,6 @@ TEST_F (FreshProcessor, KeepsTheFirstReleasesNumberingAndAddsAfterIt)
     {
         auto* p = dynamic_cast<juce::AudioProcessorParameterWithID*> (list[i]);
         ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->getParameterID(), juce::String (parameterTable[(size_t) i].id));
-        EXPECT_EQ (p->getName (100), juce::String (parameterTable[(size_t) i].name));
         EXPECT_EQ (p->getLabel(), "");
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FALSE (p->isMetaParameter());
@@ -212,7 +218,7 @@ TEST_F (FreshProcessor, KeepsTheFirstReleasesNumberingAndAddsAfterIt)
         {
             EXPECT_EQ (p->getParameterID(), expected[i].id);
             EXPECT_EQ (p->getName (100), expected[i].name);
-            EXPECT_EQ (p->getVersionHint(), 1);
+            EXPECT_EQ (p->getVersionHint(), expected[i].versionHint) << expected[i].id;
         }
         else
         {

@@ -29,6 +29,15 @@ namespace
         { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::passthrough, 1.0f },
     };
 
+    /** Every parameter's default, in its own units: what a new instance and every state from before
+        the parameter existed must sound like. */
+    const ValuesByID defaults {
+        { "INPUT_LEVEL", 0.0f },     { "DRY_LEVEL", 0.0f },   { "WET_LEVEL", 0.0f },  { "RPIN6", 10.0f },   { "FEEDBACK_HPF", 10.0f },
+        { "FEEDBACK", 0.0f },        { "OVERSAMPLE", 4.0f },  { "C3", 100.0f },       { "C6", 100.0f },     { "BRIGHTNESS", 0.0f },
+        { "BOOST_ACTIVATED", 0.0f }, { "PASSTHROUGH", 0.0f }, { "DELAY_SYNC", 0.0f }, { "MOD_RATE", 0.5f }, { "MOD_DEPTH", 0.0f },
+        { "MOD_SHAPE", 0.0f },       { "MOD_SPREAD", 90.0f }, { "GLIDE", 0.0f },
+    };
+
     /** Every parameter as tests/fixtures/every-parameter-moved.state holds it, saved by
         `kestrel-render` with each value away from its default: the ID, the range, a choice's texts
         in the order of the indices that states save, and the value saved. Written out here, not
@@ -103,11 +112,12 @@ TEST (ProcessorShell, StartsFromItsConstructionValues)
     float value = 0.0f;
     EXPECT_FALSE (processor.popScopeValue (value));
 
-    for (const auto& row : parameterTable)
+    ASSERT_EQ (defaults.size(), parameterTable.size());
+    for (const auto& [id, value] : defaults)
     {
-        auto& p = parameter (processor, row.id);
-        EXPECT_EQ (p.getValue(), p.getDefaultValue()) << row.id;
-        EXPECT_FLOAT_EQ (getParameter (processor, row.id), row.defaultValue) << row.id;
+        auto& p = parameter (processor, id.toRawUTF8());
+        EXPECT_EQ (p.getValue(), p.getDefaultValue()) << id;
+        EXPECT_FLOAT_EQ (getParameter (processor, id.toRawUTF8()), value) << id;
     }
 }
 
@@ -311,7 +321,7 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
         if (i < before->getNumChildElements())
             EXPECT_TRUE (entry->isEquivalentTo (before->getChildElement (i), false)) << entry->toString();
         else
-            EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), row->defaultValue) << entry->toString();
+            EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), defaults.at (row->id)) << entry->toString();
     }
 
     // So that state, loaded where those newer parameters had moved, brings their defaults back.

@@ -339,18 +339,33 @@ TEST_F (RenderTool, ListsEveryParameterInOrderWithItsRangeAndDefault)
     EXPECT_TRUE (lines[0].startsWith ("ID "));
 
     // A line a parameter, in order; under a choice, a line of its texts.
-    int line = 1;
-    for (const auto& row : parameterTable)
-    {
-        ASSERT_LT (line, lines.size());
-        EXPECT_TRUE (lines[line++].startsWith (juce::String (row.id) + " ")) << lines[line - 1];
+    const char* expected[] {
+        "INPUT_LEVEL ",
+        "DRY_LEVEL ",
+        "WET_LEVEL ",
+        "RPIN6 ",
+        "FEEDBACK_HPF ",
+        "FEEDBACK ",
+        "OVERSAMPLE ",
+        "choices: 1x, 2x, 4x, 8x, 16x, 32x",
+        "C3 ",
+        "C6 ",
+        "BRIGHTNESS ",
+        "BOOST_ACTIVATED ",
+        "PASSTHROUGH ",
+        "DELAY_SYNC ",
+        "choices: Free, 1/32T, 1/32, 1/16T, 1/32D, 1/16, 1/8T, 1/16D, 1/8, 1/4T, 1/8D, 1/4, 1/2T, 1/4D, 1/2, 1/1T, 1/2D, 1/1, 1/1D",
+        "MOD_RATE ",
+        "MOD_DEPTH ",
+        "MOD_SHAPE ",
+        "choices: Sine, Triangle, Random, Tape",
+        "MOD_SPREAD ",
+        "GLIDE ",
+    };
 
-        if (row.kind == ParameterKind::choice)
-        {
-            EXPECT_EQ (lines[line++].trim(), "choices: " + row.choices().joinIntoString (", "));
-        }
-    }
-    EXPECT_EQ (line, lines.size());
+    ASSERT_EQ (lines.size(), 1 + (int) std::size (expected));
+    for (int i = 0; i < (int) std::size (expected); ++i)
+        EXPECT_TRUE (lines[i + 1].trimStart().startsWith (expected[i])) << lines[i + 1];
 
     // A level curve, a skewed range, a choice and a switch: values in their own units, texts as shown.
     EXPECT_TRUE (lines.contains ("DRY_LEVEL        Dry Level        -96 to 12      0        0.0 dB"));
@@ -435,8 +450,9 @@ TEST_F (RenderTool, PutsTheEchoWhereThePinSixResistanceOrTheTempoSaysItIs)
         Arguments arguments;
         double seconds;
     } cases[] {
-        { { "--set", "RPIN6=10" }, PT2399DSMChannel::lineDelaySecondsFor (10.0f) },
-        { { "--set", "RPIN6=30" }, PT2399DSMChannel::lineDelaySecondsFor (30.0f) },
+        // 44,000 bits at 683.21 / t MHz / 15.5, t = rpin6 × 11.46 + 29.7 ms (worked out by hand).
+        { { "--set", "RPIN6=10" }, 0.1440444 },
+        { { "--set", "RPIN6=30" }, 0.3728385 },
         { { "--set", "DELAY_SYNC=1/4", "--bpm", "100" }, 0.6 },
         { { "--set", "delay_sync=1/8d", "--bpm", "100" }, 0.45 },
         { { "--set", "DELAY_SYNC=11", "--bpm", "150" }, 0.4 },
@@ -444,8 +460,8 @@ TEST_F (RenderTool, PutsTheEchoWhereThePinSixResistanceOrTheTempoSaysItIs)
         { { "--set", "DELAY_SYNC=1/4" }, 0.5 },
     };
 
-    // The engine starts from an empty line, whose output is not silence; the difference from a
-    // render of silence leaves the impulse's own echo.
+    // The engine's idle noise is not silence; the difference from a render of silence leaves the
+    // impulse's own echo.
     for (const auto& c : cases)
     {
         auto settings = c.arguments;

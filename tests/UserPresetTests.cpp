@@ -51,26 +51,27 @@ namespace
 
 TEST_F (PresetFileTest, RoundTripsEveryParameterInTheSavedStatesForm)
 {
+    // The values of tests/fixtures/every-parameter-moved.state, every parameter away from its default.
     PT2399EffectDSMProcessor original;
-    setAwayFromDefaults (original);
+    juce::MemoryBlock state;
+    ASSERT_TRUE (juce::File (KESTREL_TEST_FIXTURES).getChildFile ("every-parameter-moved.state").loadFileAsData (state));
+    original.setStateInformation (state.getData(), (int) state.getSize());
+
     const auto file = folder.getChildFile ("Every knob.kestrelpreset");
     ASSERT_TRUE (UserPresetFile::write (file, "Every knob", original.parameters).wasOk());
 
-    // The parameters as the saved state writes them, and the name.
-    juce::MemoryBlock state;
-    original.getStateInformation (state);
-    const auto stateXml = PT2399EffectDSMProcessor::readState (state.getData(), (int) state.getSize());
+    // The parameters as that saved state writes them, and the name.
+    const auto expected = juce::parseXML (
+        R"(<PT2399DSM_PARAMS presetName="Every knob"><PARAM id="BOOST_ACTIVATED" value="1.0"/><PARAM id="BRIGHTNESS" value="64.0"/>)"
+        R"(<PARAM id="C3" value="68.5"/><PARAM id="C6" value="33.29999923706055"/><PARAM id="DELAY_SYNC" value="10.0"/>)"
+        R"(<PARAM id="DRY_LEVEL" value="2.5"/><PARAM id="FEEDBACK" value="0.7499999403953552"/><PARAM id="FEEDBACK_HPF" value="150.0"/>)"
+        R"(<PARAM id="GLIDE" value="350.0"/><PARAM id="INPUT_LEVEL" value="-4.5"/><PARAM id="MOD_DEPTH" value="42.0"/>)"
+        R"(<PARAM id="MOD_RATE" value="2.349999904632568"/><PARAM id="MOD_SHAPE" value="3.0"/><PARAM id="MOD_SPREAD" value="135.0"/>)"
+        R"(<PARAM id="OVERSAMPLE" value="3.0"/><PARAM id="PASSTHROUGH" value="1.0"/><PARAM id="RPIN6" value="37.25"/>)"
+        R"(<PARAM id="WET_LEVEL" value="-7.0"/></PT2399DSM_PARAMS>)");
     const auto presetXml = juce::parseXML (file);
     ASSERT_NE (presetXml, nullptr);
-    EXPECT_TRUE (presetXml->hasTagName (PT2399EffectDSMProcessor::stateType));
-    EXPECT_EQ (presetXml->getStringAttribute ("presetName"), "Every knob");
-    EXPECT_EQ (presetXml->getNumChildElements(), numParameters);
-    for (const auto* entry : stateXml->getChildWithTagNameIterator ("PARAM"))
-    {
-        const auto* same = presetXml->getChildByAttribute ("id", entry->getStringAttribute ("id"));
-        ASSERT_NE (same, nullptr) << entry->getStringAttribute ("id");
-        EXPECT_EQ (same->getStringAttribute ("value"), entry->getStringAttribute ("value"));
-    }
+    EXPECT_TRUE (presetXml->isEquivalentTo (expected.get(), false)) << presetXml->toString();
 
     const auto reading = UserPresetFile::read (file);
     ASSERT_TRUE (reading.preset.has_value()) << reading.problem;
