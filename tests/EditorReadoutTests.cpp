@@ -108,6 +108,8 @@ TEST_F (EditorTest, TakesTypedValuesInTheReadoutUnits)
         { "RPIN6", "400", 32.31f, "Delay (400 ms)" },
         { "RPIN6", "Delay (400 ms)", 32.31f, "Delay (400 ms)" },
         { "RPIN6", "abc", 0.5f, "Delay (35 ms)" },
+        { "RPIN6", "1e3", 84.67f, "Delay (1000 ms)" },
+        { "RPIN6", "Delay (1.2e2 ms)", 7.88f, "Delay (120 ms)" },
         { "RPIN6", "99999", 100.0f, "Delay (1176 ms)" },
         { "FEEDBACK", "Feedback (75%)", 0.75f, "Feedback (75%)" },
         { "FEEDBACK_HPF", " 220 hz ", 220.0f, "HPF (220 Hz)" },

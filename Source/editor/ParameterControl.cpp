@@ -179,7 +179,7 @@ void ParameterControl::applyTypedValue()
         text = text.substring (open + 1, close).trim();
 
     const auto lower = text.toLowerCase();
-    const auto number = lower.retainCharacters ("0123456789+-.").getDoubleValue();
+    const auto number = ParameterText::leadingNumberFrom (lower);
 
     double value = number;
     if (parameterID == ParameterIDs::feedback)

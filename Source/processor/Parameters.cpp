@@ -155,11 +155,15 @@ namespace ParameterText
         return number->value;
     }
 
+    double leadingNumberFrom (const juce::String& text)
+    {
+        const auto number = leadingNumber (text.trimStart().toStdString());
+        return number && ! std::isnan (number->value) ? number->value : 0.0;
+    }
+
     float unitFromText (const juce::String& text, const juce::String& unit)
     {
-        // Text that is no number reads as 0, and so does "nan".
-        const auto number = leadingNumber (text.trimCharactersAtEnd (unit).trimStart().toStdString());
-        return number && ! std::isnan (number->value) ? (float) number->value : 0.0f;
+        return (float) leadingNumberFrom (text.trimCharactersAtEnd (unit));
     }
 }
 

@@ -71,6 +71,10 @@ namespace ParameterText
     juce::String unitToText (float value, int decimals, const juce::String& unit);
     float unitFromText (const juce::String& text, const juce::String& unit);
 
+    /** The number a text starts with, after spaces ("400 ms" is 400, "1e3" 1000); text that starts
+        with none reads as 0, and so does "nan". */
+    double leadingNumberFrom (const juce::String& text);
+
     /** The whole text as a finite number, or nothing: "12abc", "nan", "inf" and "" are not numbers. */
     std::optional<double> finiteNumberFrom (const juce::String& text);
 }
