@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 using namespace TestHelpers;
@@ -29,47 +31,46 @@ namespace
         { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::passthrough, 1.0f },
     };
 
-    /** Every parameter's default, in its own units: what a new instance and every state from before
-        the parameter existed must sound like. */
-    const ValuesByID defaults {
-        { "INPUT_LEVEL", 0.0f },     { "DRY_LEVEL", 0.0f },   { "WET_LEVEL", 0.0f },  { "RPIN6", 10.0f },   { "FEEDBACK_HPF", 10.0f },
-        { "FEEDBACK", 0.0f },        { "OVERSAMPLE", 4.0f },  { "C3", 100.0f },       { "C6", 100.0f },     { "BRIGHTNESS", 0.0f },
-        { "BOOST_ACTIVATED", 0.0f }, { "PASSTHROUGH", 0.0f }, { "DELAY_SYNC", 0.0f }, { "MOD_RATE", 0.5f }, { "MOD_DEPTH", 0.0f },
-        { "MOD_SHAPE", 0.0f },       { "MOD_SPREAD", 90.0f }, { "GLIDE", 0.0f },
-    };
-
-    /** Every parameter as tests/fixtures/every-parameter-moved.state holds it, saved by
-        `kestrel-render` with each value away from its default: the ID, the range, a choice's texts
-        in the order of the indices that states save, and the value saved. Written out here, not
-        taken from the parameter table, so that a renamed ID, a moved range or reordered choices,
-        all of which would break saved sessions and presets, fail. */
-    const struct
+    /** Every parameter, written out here rather than taken from the parameter table, so that a
+        renamed ID, a moved range or default, or reordered choices, all of which would break saved
+        sessions and presets, fail: the ID, the range, a choice's texts in the order of the indices
+        that states save, the default (what a new instance, and every state from before the
+        parameter existed, must sound like), and the value that tests/fixtures/every-parameter-moved.state
+        holds, saved by `kestrel-render` with each value away from its default. */
+    const struct ParameterFacts
     {
         const char* id;
         float minimum, maximum;
         const char* choices;
-        float saved;
-    } everyParameterMoved[] {
-        { "INPUT_LEVEL", -96.0f, 12.0f, "", -4.5f },
-        { "DRY_LEVEL", -96.0f, 12.0f, "", 2.5f },
-        { "WET_LEVEL", -96.0f, 12.0f, "", -7.0f },
-        { "RPIN6", 0.5f, 100.0f, "", 37.25f },
-        { "FEEDBACK_HPF", 10.0f, 440.0f, "", 150.0f },
-        { "FEEDBACK", 0.0f, 2.0f, "", 0.75f },
-        { "OVERSAMPLE", 0.0f, 5.0f, "1x 2x 4x 8x 16x 32x", 3.0f },
-        { "C3", 22.0f, 200.0f, "", 68.5f },
-        { "C6", 22.0f, 200.0f, "", 33.3f },
-        { "BRIGHTNESS", 0.0f, 100.0f, "", 64.0f },
-        { "BOOST_ACTIVATED", 0.0f, 1.0f, "", 1.0f },
-        { "PASSTHROUGH", 0.0f, 1.0f, "", 1.0f },
-        { "DELAY_SYNC", 0.0f, 18.0f, "Free 1/32T 1/32 1/16T 1/32D 1/16 1/8T 1/16D 1/8 1/4T 1/8D 1/4 1/2T 1/4D 1/2 1/1T 1/2D 1/1 1/1D",
+        float defaultValue, moved;
+    } everyParameter[] {
+        { "INPUT_LEVEL", -96.0f, 12.0f, "", 0.0f, -4.5f },
+        { "DRY_LEVEL", -96.0f, 12.0f, "", 0.0f, 2.5f },
+        { "WET_LEVEL", -96.0f, 12.0f, "", 0.0f, -7.0f },
+        { "RPIN6", 0.5f, 100.0f, "", 10.0f, 37.25f },
+        { "FEEDBACK_HPF", 10.0f, 440.0f, "", 10.0f, 150.0f },
+        { "FEEDBACK", 0.0f, 2.0f, "", 0.0f, 0.75f },
+        { "OVERSAMPLE", 0.0f, 5.0f, "1x 2x 4x 8x 16x 32x", 4.0f, 3.0f },
+        { "C3", 22.0f, 200.0f, "", 100.0f, 68.5f },
+        { "C6", 22.0f, 200.0f, "", 100.0f, 33.3f },
+        { "BRIGHTNESS", 0.0f, 100.0f, "", 0.0f, 64.0f },
+        { "BOOST_ACTIVATED", 0.0f, 1.0f, "", 0.0f, 1.0f },
+        { "PASSTHROUGH", 0.0f, 1.0f, "", 0.0f, 1.0f },
+        { "DELAY_SYNC", 0.0f, 18.0f, "Free 1/32T 1/32 1/16T 1/32D 1/16 1/8T 1/16D 1/8 1/4T 1/8D 1/4 1/2T 1/4D 1/2 1/1T 1/2D 1/1 1/1D", 0.0f,
           10.0f },
-        { "MOD_RATE", 0.05f, 10.0f, "", 2.35f },
-        { "MOD_DEPTH", 0.0f, 100.0f, "", 42.0f },
-        { "MOD_SHAPE", 0.0f, 3.0f, "Sine Triangle Random Tape", 3.0f },
-        { "MOD_SPREAD", 0.0f, 180.0f, "", 135.0f },
-        { "GLIDE", 0.0f, 2000.0f, "", 350.0f },
+        { "MOD_RATE", 0.05f, 10.0f, "", 0.5f, 2.35f },
+        { "MOD_DEPTH", 0.0f, 100.0f, "", 0.0f, 42.0f },
+        { "MOD_SHAPE", 0.0f, 3.0f, "Sine Triangle Random Tape", 0.0f, 3.0f },
+        { "MOD_SPREAD", 0.0f, 180.0f, "", 90.0f, 135.0f },
+        { "GLIDE", 0.0f, 2000.0f, "", 0.0f, 350.0f },
     };
+
+    const ParameterFacts& factsOf (const juce::String& id)
+    {
+        const auto* facts = std::find_if (std::begin (everyParameter), std::end (everyParameter), [&] (auto& f) { return id == f.id; });
+        jassert (facts != std::end (everyParameter));
+        return *facts;
+    }
 
     /** Moves every parameter well away from its default, to a position off its steps' middle. */
     void setNonDefaults (PT2399EffectDSMProcessor& processor)
@@ -112,12 +113,12 @@ TEST (ProcessorShell, StartsFromItsConstructionValues)
     float value = 0.0f;
     EXPECT_FALSE (processor.popScopeValue (value));
 
-    ASSERT_EQ (defaults.size(), parameterTable.size());
-    for (const auto& [id, value] : defaults)
+    ASSERT_EQ (std::size (everyParameter), parameterTable.size());
+    for (const auto& facts : everyParameter)
     {
-        auto& p = parameter (processor, id.toRawUTF8());
-        EXPECT_EQ (p.getValue(), p.getDefaultValue()) << id;
-        EXPECT_FLOAT_EQ (getParameter (processor, id.toRawUTF8()), value) << id;
+        auto& p = parameter (processor, facts.id);
+        EXPECT_EQ (p.getValue(), p.getDefaultValue()) << facts.id;
+        EXPECT_FLOAT_EQ (getParameter (processor, facts.id), facts.defaultValue) << facts.id;
     }
 }
 
@@ -321,7 +322,7 @@ TEST (ProcessorState, LoadsAStateSavedByTheFirstRelease)
         if (i < before->getNumChildElements())
             EXPECT_TRUE (entry->isEquivalentTo (before->getChildElement (i), false)) << entry->toString();
         else
-            EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), defaults.at (row->id)) << entry->toString();
+            EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), factsOf (row->id).defaultValue) << entry->toString();
     }
 
     // So that state, loaded where those newer parameters had moved, brings their defaults back.
@@ -345,23 +346,23 @@ TEST (ProcessorState, LoadsAStateWithEveryParameterMoved)
     PT2399EffectDSMProcessor processor;
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
 
-    for (const auto& expected : everyParameterMoved)
+    for (const auto& expected : everyParameter)
     {
         const auto* entry = saved->getChildByAttribute ("id", expected.id);
         ASSERT_NE (entry, nullptr) << expected.id;
-        EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), expected.saved) << expected.id;
+        EXPECT_FLOAT_EQ ((float) entry->getDoubleAttribute ("value"), expected.moved) << expected.id;
 
         auto* p = processor.parameters.getParameter (expected.id);
         ASSERT_NE (p, nullptr) << expected.id;
         EXPECT_FLOAT_EQ (p->getNormalisableRange().start, expected.minimum) << expected.id;
         EXPECT_FLOAT_EQ (p->getNormalisableRange().end, expected.maximum) << expected.id;
-        EXPECT_FLOAT_EQ (getParameter (processor, expected.id), expected.saved) << expected.id;
+        EXPECT_FLOAT_EQ (getParameter (processor, expected.id), expected.moved) << expected.id;
 
         // A choice is saved as the index of its text, exactly.
         if (const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p))
         {
             EXPECT_EQ (choice->choices.joinIntoString (" "), expected.choices) << expected.id;
-            EXPECT_EQ (entry->getDoubleAttribute ("value"), (double) expected.saved) << expected.id;
+            EXPECT_EQ (entry->getDoubleAttribute ("value"), (double) expected.moved) << expected.id;
         }
         else
             EXPECT_STREQ (expected.choices, "") << expected.id;

@@ -63,15 +63,15 @@ PT2399EffectDSMProcessor::EngineSetup PT2399EffectDSMProcessor::getEngineSetup()
 }
 
 //==============================================================================
-void PT2399EffectDSMProcessor::prepareToPlay (double rate, int samplesPerBlock)
+void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
-    sampleRate = rate;
+    sampleRate = newSampleRate;
 
     // At the oversampling the parameter holds, so that a restored state starts on it.
     const auto index = (int) parameterValues.load (ParameterIDs::oversample);
 
     for (auto& engine : dsmChannels)
-        engine->prepare (rate);
+        engine->prepare (newSampleRate);
 
     if (index != currentOversampleIndex.load())
         useOversampling (index);
@@ -79,11 +79,11 @@ void PT2399EffectDSMProcessor::prepareToPlay (double rate, int samplesPerBlock)
     prepared = true;
 
     // Threshold -18 dB, ratio 4, attack 8 ms, release 220 ms.
-    wetCompressor.prepare (rate, -18.0f, 4.0f, 8.0f, 220.0f);
+    wetCompressor.prepare (newSampleRate, -18.0f, 4.0f, 8.0f, 220.0f);
 
-    const auto resetGain = [rate] (juce::SmoothedValue<float>& gain, double rampSeconds, float value)
+    const auto resetGain = [newSampleRate] (juce::SmoothedValue<float>& gain, double rampSeconds, float value)
     {
-        gain.reset (rate, rampSeconds);
+        gain.reset (newSampleRate, rampSeconds);
         gain.setCurrentAndTargetValue (value);
     };
 
@@ -100,10 +100,10 @@ void PT2399EffectDSMProcessor::prepareToPlay (double rate, int samplesPerBlock)
 
     // One display value per millisecond of audio.
     scopeCounter = 0.0;
-    scopeInterval = juce::jmax (rate * 0.02 / 20.0, 1.0);
+    scopeInterval = juce::jmax (newSampleRate * 0.02 / 20.0, 1.0);
     scopeRing.clear();
 
-    blockDurationSeconds = samplesPerBlock / rate;
+    blockDurationSeconds = samplesPerBlock / newSampleRate;
 
     // The LV2 wrapper prepares the processor once, when the host instantiates the plug-in.
     reportValuesToLv2Host();

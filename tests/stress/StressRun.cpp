@@ -1,7 +1,7 @@
 #include "StressRun.h"
 
-#include "RealtimeCounter.h"
 #include "HostileSignal.h"
+#include "RealtimeCounter.h"
 #include "TestHelpers.h"
 
 #include <chrono>
