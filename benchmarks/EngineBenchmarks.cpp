@@ -4,10 +4,10 @@
 // the clock in motion (modulated, gliding) are also set against the same settings with it still.
 // After the usual Google Benchmark output it prints a summary table with the ratios.
 
-#include "engine/PT2399TickChains.h"
-#include "engine/VectorPath.h"
+#include "engine/tickloop/TickChains.h"
+#include "engine/tickloop/VectorPath.h"
 #include "processor/PluginProcessor.h"
-#include "processor/TempoSync.h"
+#include "tempo/TempoSync.h"
 #include "TestHelpers.h"
 #include "reference/LiteralPT2399Channel.h"
 
@@ -29,7 +29,7 @@ namespace
         int oversampleIndex;
         float rpin6;
         const char* syncNote = nullptr;    // the delay on this note value, at the own tempo of 120 BPM
-        ClockMotion::Settings motion {};   // the defaults: spread 90 degrees, no depth, no glide
+        ClockMotion::Settings motion {};   // still: no depth, no glide
         float glideTo = 0.0f;              // above 0: every other block sets the delay to this, so a glide is always under way
         const char* still = nullptr;       // the same setting with the clock still, whose time this one's is set against
 
@@ -52,8 +52,8 @@ namespace
         { worst, 5, 0.5f },
         { "1x, delay 10", 0, 10.0f },
         { "16x, synced to 1/8", 4, 10.0f, "1/8" },
-        { "defaults, modulated", 4, 10.0f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f }, 0.0f, defaults },
-        { "worst, modulated", 5, 0.5f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f }, 0.0f, worst },
+        { "defaults, modulated", 4, 10.0f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f, .spreadDegrees = 90.0f }, 0.0f, defaults },
+        { "worst, modulated", 5, 0.5f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f, .spreadDegrees = 90.0f }, 0.0f, worst },
         { "defaults, gliding", 4, 10.0f, nullptr, { .glideMs = 2000.0f }, 12.0f, defaults },
     };
 
@@ -84,7 +84,7 @@ namespace
     /** Modulator ticks per sample for a setting at 48 kHz. */
     double ticksPerSample (const Setting& setting)
     {
-        PT2399DSMChannel engine (PT2399EffectDSMProcessor::oversamplingFactors[(size_t) setting.oversampleIndex]);
+        PT2399DSMChannel engine (ParameterChoices::oversamplingFactors[(size_t) setting.oversampleIndex]);
         engine.prepare (sampleRate);
         engine.setParameters (0.0f, false, 10.0f, setting.engineRpin6(), 0.0f, 100.0f, 100.0f);
         const auto ticks = engine.getClockHz() / sampleRate;
@@ -145,7 +145,7 @@ namespace
     void referenceStereo (benchmark::State& state, const Setting setting)
     {
         juce::ScopedNoDenormals noDenormals;
-        const auto factor = PT2399EffectDSMProcessor::oversamplingFactors[(size_t) setting.oversampleIndex];
+        const auto factor = ParameterChoices::oversamplingFactors[(size_t) setting.oversampleIndex];
         std::array<LiteralPT2399Channel, 2> engines { LiteralPT2399Channel (factor, 0), LiteralPT2399Channel (factor, 1) };
         for (auto& engine : engines)
             engine.prepare (sampleRate);
@@ -193,7 +193,7 @@ namespace
 
         for (long tick = 0; tick < floorTicks; ++tick)
         {
-            chains.step (input, level);
+            chains.integrate (input, level);
             asm("" : "+x"(input), "+x"(level));   // opaque to the compiler, as they are in the engine
         }
 

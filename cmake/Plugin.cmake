@@ -24,50 +24,51 @@ target_sources(KESTREL PRIVATE
     Source/engine/ClockMotion.cpp
     Source/engine/DitherHistory.cpp
     Source/engine/DitherNoise.cpp
-    Source/engine/VectorPath.cpp
+    Source/engine/tickloop/VectorPath.cpp
     Source/engine/PT2399DSMChannel.cpp
     Source/processor/EditorView.cpp
-    Source/processor/FactoryPresets.cpp
+    Source/presets/FactoryPresets.cpp
     Source/processor/LoadMeter.cpp
+    Source/processor/ParameterDocument.cpp
     Source/processor/Parameters.cpp
     Source/processor/PluginProcessor.cpp
     Source/processor/ScopeRing.cpp
-    Source/processor/TapTempo.cpp
-    Source/processor/TempoSource.cpp
-    Source/processor/TempoSync.cpp
-    Source/processor/UserPreset.cpp
-    Source/processor/UserPresetFile.cpp
-    Source/processor/UserPresetFolder.cpp
+    Source/tempo/TapTempo.cpp
+    Source/tempo/TempoSource.cpp
+    Source/tempo/TempoSync.cpp
+    Source/presets/Preset.cpp
+    Source/presets/UserPresetFile.cpp
+    Source/presets/UserPresetFolder.cpp
     Source/processor/WetCompressor.cpp
-    Source/processor/XdgFolders.cpp
-    Source/editor/CompressedFrames.cpp
-    Source/editor/ControlBand.cpp
-    Source/editor/CpuLoadLabel.cpp
+    Source/platform/XdgFolders.cpp
+    Source/editor/look/CompressedFrames.cpp
+    Source/editor/band/ControlBand.cpp
+    Source/editor/panel/CpuLoadLabel.cpp
     Source/editor/CustomTooltipComponent.cpp
-    Source/editor/DotDisplay.cpp
-    Source/editor/EditorDialog.cpp
+    Source/editor/panel/DotDisplay.cpp
+    Source/editor/presetmenu/EditorDialog.cpp
     Source/editor/EditorPreferences.cpp
-    Source/editor/EmbeddedResources.cpp
-    Source/editor/FilmStrip.cpp
-    Source/editor/FilmStripLookAndFeel.cpp
-    Source/editor/FilmStripSliderLookAndFeel.cpp
-    Source/editor/FilmStripToggleButtonLookAndFeel.cpp
-    Source/editor/FoldSwitch.cpp
-    Source/editor/MenuTooltipWindow.cpp
-    Source/editor/ParameterChangeWatcher.cpp
-    Source/editor/ParameterControl.cpp
+    Source/editor/look/EmbeddedResources.cpp
+    Source/editor/look/FilmStrip.cpp
+    Source/editor/look/FilmStripLookAndFeel.cpp
+    Source/editor/look/FilmStripSliderLookAndFeel.cpp
+    Source/editor/look/FilmStripToggleButtonLookAndFeel.cpp
+    Source/editor/band/FoldSwitch.cpp
+    Source/editor/presetmenu/MenuTooltipWindow.cpp
+    Source/editor/presetmenu/ParameterChangeWatcher.cpp
+    Source/editor/panel/ParameterControl.cpp
     Source/editor/PluginEditor.cpp
-    Source/editor/PresetMenuButton.cpp
-    Source/editor/PresetSelector.cpp
-    Source/editor/RestingTimer.cpp
-    Source/editor/StandaloneWindowIcon.cpp
-    Source/editor/SyncedDelayDisplay.cpp
-    Source/editor/TapButton.cpp
-    Source/editor/TempoReadout.cpp
-    Source/editor/UIFontLookAndFeel.cpp
-    Source/editor/UnreadableMenuItem.cpp
+    Source/editor/presetmenu/PresetMenuButton.cpp
+    Source/editor/presetmenu/PresetSelector.cpp
+    Source/editor/panel/RestingTimer.cpp
+    Source/editor/look/StandaloneWindowIcon.cpp
+    Source/editor/panel/SyncedDelayDisplay.cpp
+    Source/editor/band/TapButton.cpp
+    Source/editor/band/TempoReadout.cpp
+    Source/editor/look/UIFontLookAndFeel.cpp
+    Source/editor/presetmenu/UnreadableMenuItem.cpp
     Source/editor/WindowShortcuts.cpp
-    Source/editor/ZoomSelector.cpp)
+    Source/editor/panel/ZoomSelector.cpp)
 
 target_include_directories(KESTREL PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 

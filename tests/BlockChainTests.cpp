@@ -457,7 +457,7 @@ TEST (CpuLoad, MovesATenthOfTheWayPerBlock)
 
     for (const auto& step : steps)
     {
-        meter.fold (step.elapsed, step.block);
+        meter.addBlock (step.elapsed, step.block);
         EXPECT_FLOAT_EQ (meter.load(), step.expected) << step.elapsed << " s of " << step.block << " s";
     }
 }

@@ -29,7 +29,7 @@ namespace
     /** Two generators sharing a history, each at its own place in the sequence. */
     struct SharingPair
     {
-        DitherHistory history;
+        DitherHistory history { DitherNoise::ticksPerStretch };
         std::array<DitherNoise, 2> generators;
         std::array<int, 2> place {};
 

@@ -1,6 +1,6 @@
 #include "EditorTestFixture.h"
-#include "editor/EditorColours.h"
-#include "editor/EmbeddedResources.h"
+#include "editor/look/EditorColours.h"
+#include "editor/look/EmbeddedResources.h"
 #include "processor/ZoomSteps.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -176,7 +176,7 @@ TEST_F (EditorTest, ShowsTheSyncedDelayOnTheDelayKnob)
     EXPECT_EQ (getParameter (processor, ParameterIDs::rpin6), knob);
 
     sync.setSelectedItemIndex (0, juce::sendNotificationSync);
-    EXPECT_EQ (delayCaption.getText(), "Delay (" + ParameterControl::readoutText (ParameterIDs::rpin6, knob) + ")");
+    EXPECT_EQ (delayCaption.getText(), "Delay (259 ms)");   // 20 x 11.46 + 29.7 ms
     EXPECT_TRUE (delay.isEnabled());
     EXPECT_TRUE (delayCaption.isEditable());
     EXPECT_FLOAT_EQ ((float) delay.getValue(), knob);

@@ -1,5 +1,5 @@
 #include "editor/EditorPreferences.h"
-#include "processor/UserPresetFolder.h"
+#include "presets/UserPresetFolder.h"
 
 #include <gtest/gtest.h>
 

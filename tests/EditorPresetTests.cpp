@@ -1,5 +1,5 @@
 #include "EditorTestFixture.h"
-#include "processor/FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 
 using namespace TestHelpers;
 

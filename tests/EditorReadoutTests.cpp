@@ -35,7 +35,8 @@ TEST (Readouts, ShowWholeNumbersInTheirUnits)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (ParameterControl::readoutText (c.id, c.value), juce::String::fromUTF8 (c.text)) << c.id << " at " << c.value;
+        EXPECT_EQ (ParameterText::readoutToText (*findParameterRow (c.id), c.value), juce::String::fromUTF8 (c.text))
+            << c.id << " at " << c.value;
 }
 
 TEST_F (EditorTest, WritesCaptionsAndValueLabels)
@@ -264,7 +265,7 @@ TEST_F (EditorTest, ShowsTheLoadAsAWholePercentage)
     for (const auto& c : cases)
     {
         LoadMeter meter;
-        meter.fold (c.load / 100.0, 1.0);
+        meter.addBlock (c.load / 100.0, 1.0);
         CpuLoadLabel label (meter);
         label.showLoad();
         EXPECT_EQ (label.getText(), c.text) << c.load;

@@ -1,7 +1,7 @@
 #include "EditorTestFixture.h"
 #include "PresetTestFolder.h"
-#include "editor/UnreadableMenuItem.h"
-#include "processor/FactoryPresets.h"
+#include "editor/presetmenu/UnreadableMenuItem.h"
+#include "presets/FactoryPresets.h"
 
 using namespace TestHelpers;
 

@@ -1,6 +1,6 @@
 #include "EditorLayout.h"
 #include "EditorTestFixture.h"
-#include "editor/EmbeddedResources.h"
+#include "editor/look/EmbeddedResources.h"
 #include "processor/ZoomSteps.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "engine/PT2399DSMChannel.h"
-#include "engine/VectorPath.h"
+#include "engine/tickloop/VectorPath.h"
 #include "processor/PluginProcessor.h"
 #include "TestHelpers.h"
 #include "reference/LiteralPT2399Channel.h"

@@ -69,7 +69,7 @@ TEST (Engine, DelaysByTheLineLengthOverTheClockAtEveryFactor)
 
 TEST (Engine, KeepsTheLineLengthAndDelayAcrossFactors)
 {
-    for (const auto factor : PT2399EffectDSMProcessor::oversamplingFactors)
+    for (const auto factor : ParameterChoices::oversamplingFactors)
     {
         PT2399DSMChannel engine (factor);
         engine.prepare (rate);

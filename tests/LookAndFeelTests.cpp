@@ -1,5 +1,5 @@
-#include "editor/EmbeddedResources.h"
-#include "editor/FilmStrip.h"
+#include "editor/look/EmbeddedResources.h"
+#include "editor/look/FilmStrip.h"
 #include "editor/PluginEditor.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestHelpers.h"
-#include "processor/UserPresetFile.h"
-#include "processor/UserPresetFolder.h"
+#include "presets/UserPresetFile.h"
+#include "presets/UserPresetFolder.h"
 
 #include <gtest/gtest.h>
 

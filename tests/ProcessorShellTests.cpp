@@ -1,5 +1,5 @@
 #include "TestHelpers.h"
-#include "processor/Utf8Text.h"
+#include "platform/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "EditorTestFixture.h"
-#include "editor/EmbeddedResources.h"
+#include "editor/look/EmbeddedResources.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "TestHelpers.h"
-#include "processor/TapTempo.h"
-#include "processor/TempoSync.h"
+#include "tempo/TapTempo.h"
+#include "tempo/TempoSync.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ TEST (TempoSync, FoldsDelaysThatNoHalvingBringsIntoRange)
 
     for (const auto& c : cases)
     {
-        const auto delay = TempoSync::fold (c.seconds);
+        const auto delay = TempoSync::fitToChip (c.seconds);
         EXPECT_NEAR (delay.seconds, c.folded, std::max (1.0e-6, c.folded * 1.0e-3)) << c.seconds;
         EXPECT_EQ (delay.halvings, c.halvings) << c.seconds;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
-#include "processor/TempoSync.h"
+#include "tempo/TempoSync.h"
 
 #include <algorithm>
 #include <cmath>

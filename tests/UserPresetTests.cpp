@@ -1,5 +1,5 @@
 #include "PresetTestFolder.h"
-#include "processor/UserPreset.h"
+#include "presets/Preset.h"
 
 #include <sys/stat.h>
 
@@ -78,7 +78,7 @@ TEST_F (PresetFileTest, RoundTripsEveryParameterInTheSavedStatesForm)
     EXPECT_EQ (reading.preset->name, "Every knob");
 
     PT2399EffectDSMProcessor copy;
-    reading.preset->apply (copy, false);
+    reading.preset->apply (copy, Preset::Gestures::each, Preset::Levels::take);
     EXPECT_EQ (allValues (copy), allValues (original));
 
     // Written through a temporary file: nothing but the preset is left.
@@ -190,31 +190,45 @@ TEST (UserPresetFileNames, AreSafeWhateverTheName)
     folder.deleteRecursively();
 }
 
-TEST (UserPresets, ApplyEveryParameterInAGestureAsAHostRecordsIt)
+TEST (Presets, ApplyEveryParameterInAGestureOrWithoutAsAsked)
 {
     PT2399EffectDSMProcessor source, target;
     setAwayFromDefaults (source);
-    UserPreset preset { "All", {} };
+    Preset preset { "All", {} };
     for (const auto& row : parameterTable)
         preset.values[row.id] = getParameter (source, row.id);
 
-    for (const auto keepLevels : { false, true })
+    using Gestures = Preset::Gestures;
+    using Levels = Preset::Levels;
+    const struct
     {
+        Gestures gestures;
+        Levels levels;
+    } cases[] { { Gestures::each, Levels::take }, { Gestures::each, Levels::keep }, { Gestures::none, Levels::take } };
+
+    for (const auto& c : cases)
+    {
+        const auto keepLevels = c.levels == Levels::keep;
+
         for (auto* parameter : target.getParameters())
             parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
         HostEar ear;
         target.addListener (&ear);
-        preset.apply (target, keepLevels);
+        preset.apply (target, c.gestures, c.levels);
         target.removeListener (&ear);
 
+        // A host hears begin, change, end for each parameter, or the change alone without gestures.
         std::vector<std::pair<int, char>> expected;
         for (int i = 0; i < numParameters; ++i)
         {
             if (keepLevels && ParameterIDs::isLevel (parameterTable[(size_t) i].id))
                 continue;
 
-            expected.insert (expected.end(), { { i, 'b' }, { i, 'c' }, { i, 'e' } });
+            if (c.gestures == Gestures::each)
+                expected.insert (expected.end(), { { i, 'b' }, { i, 'c' }, { i, 'e' } });
+            else
+                expected.push_back ({ i, 'c' });
         }
 
         EXPECT_EQ (ear.events, expected) << "keep levels " << keepLevels;
@@ -229,14 +243,14 @@ TEST (UserPresets, ApplyEveryParameterInAGestureAsAHostRecordsIt)
 TEST (UserPresets, SetWhatAnOlderPresetDoesNotNameToItsDefaultAndHoldValuesToTheRange)
 {
     // A preset of the first release's parameters, which knew nothing of those that came later.
-    UserPreset older { "Older", {} };
+    Preset older { "Older", {} };
     for (const auto& row : parameterTable)
         if (row.versionHint == 1)
             older.values[row.id] = row.id == juce::String (ID::feedback) ? 7.0 : (double) row.defaultValue;
 
     PT2399EffectDSMProcessor processor;
     setAwayFromDefaults (processor);
-    older.apply (processor, false);
+    older.apply (processor, Preset::Gestures::each, Preset::Levels::take);
 
     for (const auto& row : parameterTable)
         EXPECT_EQ (getParameter (processor, row.id), row.id == juce::String (ID::feedback) ? row.maximum : row.defaultValue) << row.id;

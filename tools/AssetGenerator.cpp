@@ -5,7 +5,7 @@
 //
 //   kestrel-assets OUTPUT_FOLDER TYPEFACE.otf
 
-#include "editor/EditorColours.h"
+#include "editor/look/EditorColours.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UIFontLookAndFeel.h"
+#include "editor/look/UIFontLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

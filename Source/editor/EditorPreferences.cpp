@@ -1,7 +1,7 @@
 #include "EditorPreferences.h"
 
-#include "processor/SafeXmlText.h"
-#include "processor/XdgFolders.h"
+#include "platform/SafeXmlText.h"
+#include "platform/XdgFolders.h"
 #include "processor/ZoomSteps.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "PluginEditor.h"
 
-#include "EditorColours.h"
-#include "EmbeddedResources.h"
-#include "PanelStyle.h"
+#include "editor/look/EditorColours.h"
+#include "editor/look/EmbeddedResources.h"
+#include "editor/look/PanelStyle.h"
 #include "processor/ZoomSteps.h"
 
 #include <cmath>
@@ -12,27 +12,20 @@ namespace
     struct ControlRow
     {
         const char* parameterID;
-        const char* displayName;
         ControlKind kind;
-        const char* tooltip;
     };
 
+    // The panel's controls; their captions, tooltips and readouts are the parameter table's.
     const ControlRow controlTable[] {
-        { ParameterIDs::inputLevel, "IN", verticalSlider,
-          "Drives the delay input stage. Push for grit and denser repeats; pull back for cleaner echoes." },
-        { ParameterIDs::dryLevel, "DRY", verticalSlider, "Sets direct signal level. Lower it for send/return style blends." },
-        { ParameterIDs::wetLevel, "WET", verticalSlider,
-          "Sets repeat level at output. Balance with DRY for subtle ambience or full-on delay." },
-        { ParameterIDs::rpin6, "Delay", bigKnob,
-          "Controls delay time. Longer times get dirtier, reduce noise with more oversampling (top-left)." },
-        { ParameterIDs::feedbackHpf, "HPF", smallKnob,
-          "High-pass filter inside the feedback loop. Raise it to stop low-end buildup in repeats." },
-        { ParameterIDs::feedback, "Feedback", bigKnob,
-          "Feeds repeats back into the line. Higher values extend tails and can push into self-oscillation." },
-        { ParameterIDs::c3, "DSM", smallKnob, "Shapes pre-delay filtering around the DSM stage. Tune texture from smoother to grainier." },
-        { ParameterIDs::c6, "Demod", smallKnob, "Shapes post-delay demod filtering. Use it to tame fizz or open up top-end detail." },
-        { ParameterIDs::brightness, "Bright", smallKnob,
-          "Output tone tilt for repeats. Lower is darker/vintage, higher keeps echoes clear and cutting." },
+        { ParameterIDs::inputLevel, verticalSlider },
+        { ParameterIDs::dryLevel, verticalSlider },
+        { ParameterIDs::wetLevel, verticalSlider },
+        { ParameterIDs::rpin6, bigKnob },
+        { ParameterIDs::feedbackHpf, smallKnob },
+        { ParameterIDs::feedback, bigKnob },
+        { ParameterIDs::c3, smallKnob },
+        { ParameterIDs::c6, smallKnob },
+        { ParameterIDs::brightness, smallKnob },
     };
 }
 
@@ -74,7 +67,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
         oversampleBox.addItemList (choice->choices, 1);
     PanelStyle::styleChoiceBox (oversampleBox);
     panel.addAndMakeVisible (oversampleBox);
-    tooltip.registerTooltip (oversampleBox, "Oversampling factor. Higher settings reduce noise in DSM, classic PT2399 is 16x.");
+    tooltip.registerTooltip (oversampleBox, findParameterRow (ParameterIDs::oversample)->tooltip);
     oversampleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (p.parameters, ParameterIDs::oversample,
                                                                                                      oversampleBox);
 
@@ -83,7 +76,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
     boostButton.setClickingTogglesState (true);
     boostButton.setToggleState (false, juce::dontSendNotification);
     panel.addAndMakeVisible (boostButton);
-    tooltip.registerTooltip (boostButton, "Activates boost mode, for extra feedback");
+    tooltip.registerTooltip (boostButton, findParameterRow (ParameterIDs::boostActivated)->tooltip);
     boostAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (p.parameters, ParameterIDs::boostActivated,
                                                                                               boostButton);
 
@@ -135,9 +128,9 @@ void PT2399EffectEditor::addParameterControls()
             : row.kind == verticalSlider    ? static_cast<juce::LookAndFeel&> (sliderLookAndFeel)
                                             : smallKnobLookAndFeel;
 
-        auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, row.parameterID, row.displayName, row.kind, drawing,
-                                                           uiFontLookAndFeel);
-        tooltip.registerTooltip (control->getSlider(), row.tooltip);
+        const auto& parameter = *findParameterRow (row.parameterID);
+        auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, parameter, row.kind, drawing, uiFontLookAndFeel);
+        tooltip.registerTooltip (control->getSlider(), parameter.tooltip);
         control->addTo (panel);
         parameterControls.push_back (std::move (control));
     }

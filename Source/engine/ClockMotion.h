@@ -45,12 +45,14 @@ public:
     /** Samples from one control point to the next. */
     static constexpr int controlInterval = 16;
 
+    /** A block's motion. The processor fills in every field from its parameters; left alone,
+        they give a clock that stands still. */
     struct Settings
     {
-        float rateHz = 0.5f;
+        float rateHz = 0.0f;
         float depthCents = 0.0f;
         int shape = sine;
-        float spreadDegrees = 90.0f;
+        float spreadDegrees = 0.0f;
         float glideMs = 0.0f;
     };
 

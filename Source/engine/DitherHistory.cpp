@@ -1,8 +1,6 @@
 #include "DitherHistory.h"
 
-#include "DitherNoise.h"
-
-DitherHistory::DitherHistory() : noise ((size_t) numStretches * DitherNoise::ticksPerStretch)
+DitherHistory::DitherHistory (int ticksPerStretch) : stretchLength ((size_t) ticksPerStretch), noise ((size_t) numStretches * stretchLength)
 {}
 
 const float* DitherHistory::find (uint64_t number, uint32_t start, uint32_t& end) const noexcept
@@ -12,7 +10,7 @@ const float* DitherHistory::find (uint64_t number, uint32_t start, uint32_t& end
         return nullptr;
 
     end = slot.end;
-    return noise.data() + (size_t) (number % numStretches) * DitherNoise::ticksPerStretch;
+    return noise.data() + (size_t) (number % numStretches) * stretchLength;
 }
 
 float* DitherHistory::claim (uint64_t number, uint32_t start) noexcept
@@ -22,7 +20,7 @@ float* DitherHistory::claim (uint64_t number, uint32_t start) noexcept
         return nullptr;
 
     slot = { number, start, 0, false };
-    return noise.data() + (size_t) (number % numStretches) * DitherNoise::ticksPerStretch;
+    return noise.data() + (size_t) (number % numStretches) * stretchLength;
 }
 
 void DitherHistory::keep (uint64_t number, uint32_t end) noexcept

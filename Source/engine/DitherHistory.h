@@ -17,7 +17,8 @@ public:
     // Enough for the lag of a deep, fast modulation at the highest clock (some 90 stretches).
     static constexpr int numStretches = 128;
 
-    DitherHistory();
+    /** A history of stretches of this many ticks each. */
+    explicit DitherHistory (int ticksPerStretch);
 
     /** The noise of stretch number from start, and the state after it, if kept. */
     const float* find (uint64_t number, uint32_t start, uint32_t& end) const noexcept;
@@ -41,6 +42,7 @@ private:
     Slot& slotFor (uint64_t number) noexcept { return slots[(size_t) (number % numStretches)]; }
     const Slot& slotFor (uint64_t number) const noexcept { return slots[(size_t) (number % numStretches)]; }
 
+    size_t stretchLength;
     std::vector<float> noise;
     std::array<Slot, numStretches> slots {};
     std::array<uint64_t, 2> reading {};

@@ -2,9 +2,9 @@
 
 #include "DitherHistory.h"
 
-#include "EngineLanes.h"
+#include "engine/tickloop/EngineLanes.h"
 #include "PT2399Model.h"
-#include "VectorPath.h"
+#include "engine/tickloop/VectorPath.h"
 
 namespace
 {

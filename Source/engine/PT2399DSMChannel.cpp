@@ -1,7 +1,7 @@
 #include "PT2399DSMChannel.h"
 
-#include "PT2399BlockRunner.h"
-#include "PT2399SplitRunner.h"
+#include "engine/tickloop/BlockRunner.h"
+#include "engine/tickloop/SplitRunner.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -21,7 +21,7 @@ namespace
 PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex)
     : PT2399DSMChannel (factor, channelIndex,
                         std::vector<uint32_t> (wordsFor (PT2399Model::maxOversamplingFactor * PT2399Model::bitsPerFactor)),
-                        channelIndex == 0 ? std::make_unique<DitherHistory>() : nullptr)
+                        channelIndex == 0 ? std::make_unique<DitherHistory> (DitherNoise::ticksPerStretch) : nullptr)
 {}
 
 PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex, std::vector<uint32_t> line, std::unique_ptr<DitherHistory> history)

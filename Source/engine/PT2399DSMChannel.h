@@ -4,7 +4,7 @@
 #include "DitherHistory.h"
 #include "DitherNoise.h"
 #include "PT2399Model.h"
-#include "PT2399SampleFilters.h"
+#include "engine/tickloop/SampleFilters.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +38,25 @@ namespace TickLoop
     one before. The tick loop therefore follows both outcomes of the decision until it is known, and
     runs two channels side by side, as does everything else a sample goes through; a block runs in
     one loop that keeps the state in registers. None of it changes a single output bit.
+
+    Where each step of a sample in the plain model kept with the tests (LiteralPT2399Channel's
+    processSample) is done here, in the order the model takes them:
+
+    | the model's step                                    | done by                                           |
+    |-----------------------------------------------------|---------------------------------------------------|
+    | input plus feedback, pre-filter, smoother, tanh     | tickloop/SampleStage.h: SampleStage::drive        |
+    | control period, glide, modulation (clockHz)         | ClockMotion::next, ClockMotion::startControlPeriod|
+    | clock phase, ticks in the sample                    | tickloop/BlockRunner.h: BlockRunner::runBlock     |
+    |                                                     | (two clocks: tickloop/SplitRunner.h: runSample)   |
+    | w = 1 - phase / ratio, clamped                      | tickloop/TickWeights.h: computeWeights            |
+    | in = (driven - lastDriven) w + lastDriven           | tickloop/SampleTicks.h: SampleTicks::tick         |
+    | the noise, two draws a tick                         | DitherNoise::next / peek / peekSharing            |
+    | integrators, decision (lastBit)                     | tickloop/TickChains.h: TickChains::integrate           |
+    | the bit line's old bit out, the new bit in          | BlockRunner::Line, SplitRunner::SplitLine         |
+    | demodulator, sum of a sample's ticks, mean          | TickChains::integrate; BlockRunner::runBlock           |
+    | no tick: the demodulator holds                      | BlockRunner::runBlock                             |
+    | output filter, DC blocker, feedback high-pass, gain | tickloop/SampleStage.h: SampleStage::finish       |
+    | the modulation's factor steps on                    | ClockMotion::next                                 |
 */
 class PT2399DSMChannel
 {

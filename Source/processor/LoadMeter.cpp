@@ -1,6 +1,6 @@
 #include "LoadMeter.h"
 
-void LoadMeter::fold (double elapsedSeconds, double blockSeconds) noexcept
+void LoadMeter::addBlock (double elapsedSeconds, double blockSeconds) noexcept
 {
     if (! (blockSeconds > 0.0))
         return;

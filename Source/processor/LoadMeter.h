@@ -9,7 +9,7 @@ class LoadMeter
 public:
     /** Audio thread: moves the figure a tenth of the way toward this block's load. Without a
         known block duration there is nothing to compare with, and the figure stays. */
-    void fold (double elapsedSeconds, double blockSeconds) noexcept;
+    void addBlock (double elapsedSeconds, double blockSeconds) noexcept;
 
     /** The smoothed load in percent; from any thread. */
     float load() const noexcept { return smoothed.load (std::memory_order_relaxed); }

@@ -1,7 +1,6 @@
 #include "Parameters.h"
 
 #include "engine/PT2399DSMChannel.h"
-#include "PluginProcessor.h"
 
 #include <charconv>
 #include <cmath>
@@ -168,6 +167,51 @@ namespace ParameterText
 }
 
 //==============================================================================
+namespace
+{
+    // Nearest whole number, halves away from zero, without a plus sign.
+    juce::String wholeNumber (double value)
+    {
+        return juce::String ((juce::int64) std::round (value));
+    }
+}
+
+namespace ParameterText
+{
+    juce::String readoutToText (const ParameterRow& row, double value)
+    {
+        const auto unit = juce::String::fromUTF8 (row.unit);
+
+        switch (row.readout)
+        {
+            case ParameterReadout::level: return value <= offLevelDecibels ? juce::String ("-inf dB") : wholeNumber (value) + " dB";
+            case ParameterReadout::delay: return wholeNumber (PT2399DSMChannel::delayMillisecondsFor (value)) + " ms";
+            case ParameterReadout::percent: return wholeNumber (value * 100.0) + "%";
+            case ParameterReadout::wholeUnit: return wholeNumber (value) + unit;
+            case ParameterReadout::hostText: break;
+        }
+
+        return unitToText ((float) value, row.decimals, unit);
+    }
+
+    double readoutFromText (const ParameterRow& row, const juce::String& text)
+    {
+        const auto number = leadingNumberFrom (text);
+
+        switch (row.readout)
+        {
+            case ParameterReadout::level: return text.containsIgnoreCase ("inf") ? (double) silenceDecibels : number;
+            case ParameterReadout::delay: return PT2399DSMChannel::rpin6ForDelay (number);
+            case ParameterReadout::percent: return number * 0.01;
+            case ParameterReadout::wholeUnit:
+            case ParameterReadout::hostText: break;
+        }
+
+        return number;
+    }
+}
+
+//==============================================================================
 bool ParameterIDs::isLevel (const juce::String& id)
 {
     const auto* row = findParameterRow (id);
@@ -194,7 +238,7 @@ juce::StringArray ParameterChoices::modulationShapes()
 juce::StringArray ParameterChoices::oversampling()
 {
     juce::StringArray choices;
-    for (const auto factor : PT2399EffectDSMProcessor::oversamplingFactors)
+    for (const auto factor : oversamplingFactors)
         choices.add (juce::String (factor) + "x");
     return choices;
 }

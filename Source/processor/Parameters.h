@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TempoSync.h"
+#include "tempo/TempoSync.h"
 #include "engine/ClockMotion.h"
 #include "engine/PT2399Model.h"
 
@@ -106,6 +106,16 @@ enum class ParameterTextStyle
     unit           // the value with some decimals and a unit, "10 Hz"
 };
 
+/** How the editor reads out a value under its control, and reads back a value typed into it. */
+enum class ParameterReadout
+{
+    hostText,    // as hosts show it, "0.50 Hz"; typed: the number
+    level,       // whole decibels, "-inf dB" when off; typed: decibels, or "inf" for off
+    delay,       // the delay that a pin-6 setting gives, in whole milliseconds; typed: milliseconds
+    percent,     // a fraction in whole percent, "50%"; typed: percent
+    wholeUnit    // whole numbers of the unit, "10 Hz"; typed: the number
+};
+
 /** Everything about one parameter, once: what hosts show and the editor, the audio thread, the
     saved state, the presets and the tools build on. */
 struct ParameterRow
@@ -128,11 +138,20 @@ struct ParameterRow
 
     /** The first release's parameters carry 1; those added later say when they came. */
     int versionHint = 1;
+
+    // The editor's control for it, where it has one: the caption under it, its tooltip, its readout.
+    const char* caption = "";
+    const char* tooltip = "";
+    ParameterReadout readout = ParameterReadout::hostText;
 };
 
 namespace ParameterChoices
 {
-    /** "1x" to "32x", in the order of the processor's table of factors. */
+    /** The engines' oversampling factors, in the order of the OVERSAMPLE parameter's choices. */
+    inline constexpr std::array<int, 6> oversamplingFactors { 1, 2, 4, 8, 16, 32 };
+    static_assert (oversamplingFactors.back() == PT2399Model::maxOversamplingFactor);
+
+    /** "1x" to "32x", in the order of the factors. */
     juce::StringArray oversampling();
 
     /** The modulation's shapes, in the order of the engine's. */
@@ -148,7 +167,10 @@ inline constexpr std::array parameterTable {
                     .minimum = silenceDecibels,
                     .maximum = 12.0f,
                     .curve = ParameterCurve::level,
-                    .text = ParameterTextStyle::level },
+                    .text = ParameterTextStyle::level,
+                    .caption = "IN",
+                    .tooltip = "Drives the delay input stage. Push for grit and denser repeats; pull back for cleaner echoes.",
+                    .readout = ParameterReadout::level },
     ParameterRow { .id = ParameterIDs::dryLevel,
                     .name = "Dry Level",
                     .kind = ParameterKind::number,
@@ -156,7 +178,10 @@ inline constexpr std::array parameterTable {
                     .minimum = silenceDecibels,
                     .maximum = 12.0f,
                     .curve = ParameterCurve::level,
-                    .text = ParameterTextStyle::level },
+                    .text = ParameterTextStyle::level,
+                    .caption = "DRY",
+                    .tooltip = "Sets direct signal level. Lower it for send/return style blends.",
+                    .readout = ParameterReadout::level },
     ParameterRow { .id = ParameterIDs::wetLevel,
                     .name = "Wet Level",
                     .kind = ParameterKind::number,
@@ -164,7 +189,10 @@ inline constexpr std::array parameterTable {
                     .minimum = silenceDecibels,
                     .maximum = 12.0f,
                     .curve = ParameterCurve::level,
-                    .text = ParameterTextStyle::level },
+                    .text = ParameterTextStyle::level,
+                    .caption = "WET",
+                    .tooltip = "Sets repeat level at output. Balance with DRY for subtle ambience or full-on delay.",
+                    .readout = ParameterReadout::level },
     ParameterRow { .id = ParameterIDs::rpin6,
                     .name = "Delay Time",
                     .kind = ParameterKind::number,
@@ -173,7 +201,10 @@ inline constexpr std::array parameterTable {
                     .maximum = PT2399Model::maxRpin6,
                     .interval = 0.01f,
                     .skew = 0.4f,
-                    .text = ParameterTextStyle::delay },
+                    .text = ParameterTextStyle::delay,
+                    .caption = "Delay",
+                    .tooltip = "Controls delay time. Longer times get dirtier, reduce noise with more oversampling (top-left).",
+                    .readout = ParameterReadout::delay },
     ParameterRow { .id = ParameterIDs::feedbackHpf,
                     .name = "HPF",
                     .kind = ParameterKind::number,
@@ -182,19 +213,26 @@ inline constexpr std::array parameterTable {
                     .maximum = PT2399Model::maxFeedbackHpfHz,
                     .interval = 1.0f,
                     .text = ParameterTextStyle::unit,
-                    .unit = " Hz" },
+                    .unit = " Hz",
+                    .caption = "HPF",
+                    .tooltip = "High-pass filter inside the feedback loop. Raise it to stop low-end buildup in repeats.",
+                    .readout = ParameterReadout::wholeUnit },
     ParameterRow { .id = ParameterIDs::feedback,
                     .name = "Feedback",
                     .kind = ParameterKind::number,
                     .defaultValue = 0.0f,
                     .maximum = PT2399Model::maxFeedback,
                     .curve = ParameterCurve::feedback,
-                    .text = ParameterTextStyle::plainNumber },
+                    .text = ParameterTextStyle::plainNumber,
+                    .caption = "Feedback",
+                    .tooltip = "Feeds repeats back into the line. Higher values extend tails and can push into self-oscillation.",
+                    .readout = ParameterReadout::percent },
     ParameterRow { .id = ParameterIDs::oversample,
                     .name = "Oversample",
                     .kind = ParameterKind::choice,
                     .defaultValue = 4.0f,
-                    .choices = ParameterChoices::oversampling },
+                    .choices = ParameterChoices::oversampling,
+                    .tooltip = "Oversampling factor. Higher settings reduce noise in DSM, classic PT2399 is 16x." },
     ParameterRow { .id = ParameterIDs::c3,
                     .name = "DSM",
                     .kind = ParameterKind::number,
@@ -205,7 +243,10 @@ inline constexpr std::array parameterTable {
                     .skew = 0.5f,
                     .text = ParameterTextStyle::unit,
                     .unit = " nF",
-                    .decimals = 1 },
+                    .decimals = 1,
+                    .caption = "DSM",
+                    .tooltip = "Shapes pre-delay filtering around the DSM stage. Tune texture from smoother to grainier.",
+                    .readout = ParameterReadout::wholeUnit },
     ParameterRow { .id = ParameterIDs::c6,
                     .name = "Demod",
                     .kind = ParameterKind::number,
@@ -216,7 +257,10 @@ inline constexpr std::array parameterTable {
                     .skew = 0.5f,
                     .text = ParameterTextStyle::unit,
                     .unit = " nF",
-                    .decimals = 1 },
+                    .decimals = 1,
+                    .caption = "Demod",
+                    .tooltip = "Shapes post-delay demod filtering. Use it to tame fizz or open up top-end detail.",
+                    .readout = ParameterReadout::wholeUnit },
     ParameterRow { .id = ParameterIDs::brightness,
                     .name = "Brightness",
                     .kind = ParameterKind::number,
@@ -224,15 +268,24 @@ inline constexpr std::array parameterTable {
                     .maximum = 100.0f,
                     .interval = 1.0f,
                     .text = ParameterTextStyle::unit,
-                    .unit = "%" },
-    ParameterRow { .id = ParameterIDs::boostActivated, .name = "Boost Activated", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
+                    .unit = "%",
+                    .caption = "Bright",
+                    .tooltip = "Output tone tilt for repeats. Lower is darker/vintage, higher keeps echoes clear and cutting." },
+    ParameterRow { .id = ParameterIDs::boostActivated,
+                    .name = "Boost Activated",
+                    .kind = ParameterKind::toggle,
+                    .defaultValue = 0.0f,
+                    .tooltip = "Activates boost mode, for extra feedback" },
     ParameterRow { .id = ParameterIDs::passthrough, .name = "Passthrough", .kind = ParameterKind::toggle, .defaultValue = 0.0f },
     ParameterRow { .id = ParameterIDs::delaySync,
                     .name = "Sync",
                     .kind = ParameterKind::choice,
                     .defaultValue = 0.0f,
                     .choices = TempoSync::choices,
-                    .versionHint = 2 },
+                    .versionHint = 2,
+                    .caption = "Sync",
+                    .tooltip = "Sets the delay in note values of the tempo (D dotted, T triplet). On Free the Delay knob sets it. "
+                               "A note too long or too short for the chip is halved or doubled until it fits." },
     ParameterRow { .id = ParameterIDs::modRate,
                     .name = "Mod Rate",
                     .kind = ParameterKind::number,
@@ -244,7 +297,9 @@ inline constexpr std::array parameterTable {
                     .text = ParameterTextStyle::unit,
                     .unit = " Hz",
                     .decimals = 2,
-                    .versionHint = 2 },
+                    .versionHint = 2,
+                    .caption = "Rate",
+                    .tooltip = "How fast the modulation moves the chip's clock, in cycles a second." },
     ParameterRow { .id = ParameterIDs::modDepth,
                     .name = "Mod Depth",
                     .kind = ParameterKind::number,
@@ -253,13 +308,18 @@ inline constexpr std::array parameterTable {
                     .interval = 1.0f,
                     .text = ParameterTextStyle::unit,
                     .unit = " cents",
-                    .versionHint = 2 },
+                    .versionHint = 2,
+                    .caption = "Depth",
+                    .tooltip = "How far the modulation bends the clock, and the echo's pitch with it, in cents. At 0 the clock stands still." },
     ParameterRow { .id = ParameterIDs::modShape,
                     .name = "Mod Shape",
                     .kind = ParameterKind::choice,
                     .defaultValue = 0.0f,
                     .choices = ParameterChoices::modulationShapes,
-                    .versionHint = 2 },
+                    .versionHint = 2,
+                    .caption = "Shape",
+                    .tooltip = "How the modulation moves: Sine and Triangle sway evenly, Random wanders, Tape is a slow wow with a "
+                               "faster flutter, as a worn tape transport." },
     ParameterRow { .id = ParameterIDs::modSpread,
                     .name = "Spread",
                     .kind = ParameterKind::number,
@@ -268,7 +328,10 @@ inline constexpr std::array parameterTable {
                     .interval = 1.0f,
                     .text = ParameterTextStyle::unit,
                     .unit = "\xc2\xb0",
-                    .versionHint = 2 },
+                    .versionHint = 2,
+                    .caption = "Spread",
+                    .tooltip = "How far the right channel's modulation runs behind the left's, in degrees. For Random and Tape, 0 moves both "
+                               "channels alike and 180 each on its own." },
     ParameterRow { .id = ParameterIDs::glide,
                     .name = "Glide",
                     .kind = ParameterKind::number,
@@ -278,7 +341,10 @@ inline constexpr std::array parameterTable {
                     .skew = 0.4f,
                     .text = ParameterTextStyle::unit,
                     .unit = " ms",
-                    .versionHint = 2 },
+                    .versionHint = 2,
+                    .caption = "Glide",
+                    .tooltip = "How long the clock takes to follow a new delay time, as turning the chip's pot does: the echo's pitch swoops. "
+                               "At 0 a new time holds from the next block." },
 };
 
 inline constexpr int numParameters = (int) parameterTable.size();
@@ -302,6 +368,16 @@ struct ParameterIndex
 
 /** The table's entry for an ID, or null. */
 const ParameterRow* findParameterRow (const juce::String& id);
+
+namespace ParameterText
+{
+    /** The editor's readout of a value, as the row's readout says ("144 ms"). */
+    juce::String readoutToText (const ParameterRow&, double value);
+
+    /** The value that a text typed into the editor gives, read in the readout's units ("400 ms",
+        "-inf"); text that is no number reads as 0, and a number past the range of doubles as an infinity. */
+    double readoutFromText (const ParameterRow&, const juce::String& text);
+}
 
 /** Builds the parameters of the table, in its order. */
 namespace KestrelParameters

@@ -1,9 +1,10 @@
 #include "PluginProcessor.h"
 
 #include "OutputDisplay.h"
-#include "SafeXmlText.h"
-#include "TempoSync.h"
+#include "ParameterDocument.h"
 #include "editor/PluginEditor.h"
+#include "platform/SafeXmlText.h"
+#include "tempo/TempoSync.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,10 +42,11 @@ PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, stateType, createParameterLayout())
+      parameters (*this, nullptr, ParameterDocument::rootTag, createParameterLayout())
 {
     for (size_t channel = 0; channel < dsmChannels.size(); ++channel)
-        dsmChannels[channel] = std::make_unique<PT2399DSMChannel> (oversamplingFactors[(size_t) currentOversampleIndex], (int) channel);
+        dsmChannels[channel] = std::make_unique<PT2399DSMChannel> (ParameterChoices::oversamplingFactors[(size_t) currentOversampleIndex],
+                                                                   (int) channel);
 }
 
 PT2399EffectDSMProcessor::~PT2399EffectDSMProcessor() = default;
@@ -58,7 +60,7 @@ PT2399EffectDSMProcessor::EngineSetup PT2399EffectDSMProcessor::getEngineSetup()
 {
     // Only what the audio thread publishes atomically: the engines themselves it may be rebuilding.
     const auto index = currentOversampleIndex.load();
-    const auto factor = oversamplingFactors[(size_t) index];
+    const auto factor = ParameterChoices::oversamplingFactors[(size_t) index];
     return { index, factor, prepared.load() ? factor * PT2399Model::bitsPerFactor : 0, sampleRate.load() };
 }
 
@@ -150,7 +152,7 @@ void PT2399EffectDSMProcessor::useOversampling (int oversampleIndex)
     currentOversampleIndex = oversampleIndex;
 
     for (auto& engine : dsmChannels)
-        engine->rebuild (oversamplingFactors[(size_t) oversampleIndex]);
+        engine->rebuild (ParameterChoices::oversamplingFactors[(size_t) oversampleIndex]);
 }
 
 void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -182,7 +184,7 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         processSection (buffer, numChannels, start, juce::jmin (sectionLength, numSamples - start));
 
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - startTime;
-    cpuLoad.fold (elapsed.count(), blockDurationSeconds);
+    cpuLoad.addBlock (elapsed.count(), blockDurationSeconds);
 }
 
 void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length)
@@ -317,15 +319,8 @@ bool PT2399EffectDSMProcessor::isBusesLayoutSupported (const BusesLayout& layout
 //==============================================================================
 void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
+    if (auto xml = ParameterDocument::write (parameters))
     {
-        // A parameter that a state from an older build did not name holds its default but has no
-        // value in the tree yet; written out, so that loading this state gives that default again.
-        for (auto* child : xml->getChildIterator())
-            if (! child->hasAttribute ("value"))
-                if (const auto* raw = parameters.getRawParameterValue (child->getStringAttribute ("id")))
-                    child->setAttribute ("value", (double) raw->load());
-
         editorView.writeTo (*xml);
         tempo.writeTo (*xml);
         copyXmlToBinary (*xml, destData);
@@ -339,7 +334,7 @@ std::unique_ptr<juce::XmlElement> PT2399EffectDSMProcessor::readState (const voi
 
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (stateType))
+    if (xml == nullptr || ! ParameterDocument::isDocument (*xml))
         return {};
 
     return xml;
@@ -357,20 +352,8 @@ void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeIn
     editorView.takeFrom (*xml);
     tempo.takeFrom (*xml);
 
-    // Each value is read here and written back as a plain number, for the framework's parser,
-    // which overflows on long exponents. One that is no finite number would reach its parameter
-    // as NaN, 0 or the default; that parameter keeps the value it has instead. (A parameter the
-    // state does not name goes to its default.)
-    for (auto* child : xml->getChildIterator())
-    {
-        if (const auto* raw = parameters.getRawParameterValue (child->getStringAttribute ("id")))
-        {
-            const auto number = ParameterText::finiteNumberFrom (child->getStringAttribute ("value"));
-            child->setAttribute ("value", number ? *number : (double) raw->load());
-        }
-    }
-
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    // A host's state loads what it can: a damaged value leaves its parameter as it is.
+    ParameterDocument::load (*xml, parameters);
 
     // The tree notifies only the parameters whose values changed.
     reportValuesToLv2Host();

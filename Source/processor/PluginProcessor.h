@@ -5,7 +5,7 @@
 #include "ParameterReaders.h"
 #include "Parameters.h"
 #include "ScopeRing.h"
-#include "TempoSource.h"
+#include "tempo/TempoSource.h"
 #include "WetCompressor.h"
 #include "engine/PT2399DSMChannel.h"
 
@@ -56,9 +56,6 @@ public:
         decode, whose text is not UTF-8, or that holds another tree. */
     static std::unique_ptr<juce::XmlElement> readState (const void* data, int sizeInBytes);
 
-    /** The type of the parameter tree, and the root tag of a saved state. */
-    static constexpr const char* stateType = "PT2399DSM_PARAMS";
-
     //==============================================================================
     /** Takes the oldest value of the output-level stream; false when there is none. Editor side only. */
     bool popScopeValue (float& value) noexcept { return scopeRing.pop (value); }
@@ -73,10 +70,6 @@ public:
     };
 
     EngineSetup getEngineSetup() const noexcept;
-
-    static constexpr std::array<int, 6> oversamplingFactors { 1, 2, 4, 8, 16, 32 };
-    static_assert (oversamplingFactors.back() == PT2399Model::maxOversamplingFactor);
-    static constexpr int defaultOversampleIndex = 4;
 
     juce::AudioProcessorValueTreeState parameters;
 
@@ -116,7 +109,7 @@ private:
 
     std::array<std::unique_ptr<PT2399DSMChannel>, 2> dsmChannels;
     WetCompressor wetCompressor;
-    std::atomic<int> currentOversampleIndex { defaultOversampleIndex };
+    std::atomic<int> currentOversampleIndex { (int) parameterTable[ParameterIndex (ParameterIDs::oversample).value].defaultValue };
     std::atomic<bool> prepared { false };
     std::atomic<double> sampleRate { 48000.0 };   // published for getEngineSetup
     juce::AudioBuffer<float> dryBuffer;

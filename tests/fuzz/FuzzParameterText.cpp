@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "processor/PluginProcessor.h"
-#include "processor/Utf8Text.h"
+#include "platform/Utf8Text.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "ProcessorSettings.h"
 
-#include "processor/FactoryPresets.h"
-#include "processor/UserPresetFile.h"
+#include "presets/FactoryPresets.h"
+#include "presets/UserPresetFile.h"
 #include "RenderError.h"
 #include "ValueText.h"
 
@@ -41,7 +41,7 @@ namespace Renderer
             if (! reading.preset)
                 throw fileError (file.getFullPathName() + " is not a KESTREL preset: " + reading.problem);
 
-            reading.preset->apply (processor, false);
+            reading.preset->apply (processor, Preset::Gestures::each, Preset::Levels::take);
         }
 
         void loadState (PT2399EffectDSMProcessor& processor, const juce::File& file)
@@ -64,7 +64,7 @@ namespace Renderer
         for (const auto& setting : settings)
         {
             if (const auto* preset = std::get_if<PresetSetting> (&setting))
-                FactoryPresets::apply (processor, processor.parameters, preset->index);
+                FactoryPresets::apply (processor, preset->index);
             else if (const auto* userPreset = std::get_if<UserPresetSetting> (&setting))
                 applyUserPreset (processor, userPreset->file);
             else if (const auto* parameter = std::get_if<ParameterSetting> (&setting))

@@ -9,8 +9,8 @@
 #include "RenderOptions.h"
 #include "RenderPlayHead.h"
 #include "WavFiles.h"
-#include "processor/UserPresetFile.h"
-#include "processor/UserPresetFolder.h"
+#include "presets/UserPresetFile.h"
+#include "presets/UserPresetFolder.h"
 
 #include <chrono>
 #include <cmath>

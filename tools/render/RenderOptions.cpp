@@ -1,10 +1,10 @@
 #include "RenderOptions.h"
 
-#include "processor/FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 #include "processor/Parameters.h"
-#include "processor/TempoSource.h"
-#include "processor/UserPresetFolder.h"
-#include "processor/Utf8Text.h"
+#include "tempo/TempoSource.h"
+#include "presets/UserPresetFolder.h"
+#include "platform/Utf8Text.h"
 #include "RenderError.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ namespace Renderer
             const auto name = text.upToFirstOccurrenceOf ("=", false, false).trim();
             const auto valueText = text.fromFirstOccurrenceOf ("=", false, false);
             const auto row = std::find_if (parameterTable.begin(), parameterTable.end(),
-                                            [&name] (const ParameterRow& s) { return name.equalsIgnoreCase (s.id); });
+                                           [&name] (const ParameterRow& s) { return name.equalsIgnoreCase (s.id); });
 
             if (row == parameterTable.end())
             {

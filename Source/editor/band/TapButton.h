@@ -1,0 +1,43 @@
+#pragma once
+
+#include "editor/WindowShortcuts.h"
+#include "tempo/TapTempo.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** The tap tempo switch: each click, or the key T wherever the editor's window takes keys, is a
+    tap, and it is lit while a count of taps goes on. The beat it hears goes to onBeat. Its
+    component ID is "tap". */
+class TapButton : public juce::ToggleButton,
+                  private juce::Timer
+{
+public:
+    /** Milliseconds from any fixed moment. */
+    using Clock = std::function<double()>;
+
+    explicit TapButton (Clock clock = &juce::Time::getMillisecondCounterHiRes);
+    ~TapButton() override;
+
+    /** A tap, now. */
+    void tap();
+
+    /** Taps for the key T; false for any other key. */
+    bool handleKey (const juce::KeyPress&);
+
+    /** Called with the beat in milliseconds, averaged over the last taps, from the second tap of a count on. */
+    std::function<void (double beatMs)> onBeat;
+
+    /** Lights the switch while a count goes on; its timer calls it until the count ends. */
+    void showTapping();
+
+    void parentHierarchyChanged() override { shortcuts.listenInWindowOf (*this); }
+
+private:
+    void timerCallback() override { showTapping(); }
+
+    Clock clock;
+    TapTempo tempo;
+    WindowShortcuts shortcuts;
+};

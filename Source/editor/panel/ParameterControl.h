@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class UIFontLookAndFeel;
+struct ParameterRow;
+
+/** The kinds of parameter control the editor shows. */
+enum ControlKind : int32_t
+{
+    smallKnob = 0,
+    bigKnob = 2,
+    verticalSlider = 3
+};
+
+/** One parameter control: a slider bound to its parameter, the caption under it and, under a
+    level slider, the value label. It keeps its readout current, takes values typed into the
+    caption in the readout's units, and holds the level sliders at 0 dB near it.
+
+    The parts are the parent's own children, so that the parent lays them out freely; their
+    component IDs are the parameter ID, and the ID followed by ".caption" and ".value". */
+class ParameterControl
+{
+public:
+    /** A control for the parameter of this row, captioned and read out as the row says. */
+    ParameterControl (juce::AudioProcessorValueTreeState& parameters, const ParameterRow&, ControlKind kind,
+                      juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts);
+    ~ParameterControl();
+
+    /** Adds the slider and labels to a parent, in that order. */
+    void addTo (juce::Component& parent);
+
+    juce::Slider& getSlider() noexcept { return slider; }
+    juce::Label& getCaption() noexcept { return captionLabel; }
+    juce::Label& getValueLabel() noexcept { return valueLabel; }
+    const juce::String& getParameterID() const noexcept { return parameterID; }
+    ControlKind getKind() const noexcept { return kind; }
+
+    /** Shows a value the parameter does not hold, for a control that follows something else for a
+        while (the Delay knob while the delay follows the tempo): the slider stands at the value,
+        dimmed, and takes no drags, and the caption reads the readout given, in the panel's unlit
+        grey, and takes no typing. The parameter is never touched; endOverride() shows it again. */
+    void showOverride (double value, const juce::String& readout);
+    void endOverride();
+    bool isOverridden() const noexcept { return attachment == nullptr; }
+
+private:
+    void updateReadout();
+    void handleValueChange();
+    void applyTypedValue();
+    void attach();
+
+    juce::AudioProcessorValueTreeState& parameters;
+    const ParameterRow& row;
+    const juce::String parameterID;
+    const juce::String displayName;
+    const ControlKind kind;
+
+    juce::Slider slider;
+    juce::Label captionLabel;
+    juce::Label valueLabel;
+    bool updatingReadout = false;
+    bool snappingLevel = false;
+
+    // Declared last, so that it goes before the slider it watches.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+
+    JUCE_DECLARE_NON_COPYABLE (ParameterControl)
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+// What each sample of the engine's block loop goes through around its ticks; included by the runners only.
+
+#include "EngineLanes.h"
+#include "engine/PT2399DSMChannel.h"
+#include "SampleFilters.h"
+
+#include <array>
+#include <cmath>
+
+namespace TickLoop
+{
+    /** The engines' sample filters in the lanes of registers, lane l holding engine l mod
+        numEngines: the input through the feedback tap, the low-passes and the soft clip before the
+        ticks, and the demodulated value through the output filters and the feedback tap after them. */
+    template <size_t numEngines> struct SampleStage
+    {
+        using Engines = std::array<PT2399DSMChannel*, numEngines>;
+        using Blocks = std::array<float*, numEngines>;
+        using Lanes = EngineLanes::Lanes;
+
+        static constexpr size_t engineOf (int lane) noexcept { return (size_t) lane % numEngines; }
+
+        SampleFilters<Lanes> filters;
+        Lanes lastDriven;   // the soft-clipped input of the sample before
+
+        explicit SampleStage (const Engines& engines)
+        {
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                auto& engine = *engines[engineOf (lane)];
+                filters.pairWith (engine.filters, [lane] (Lanes& lanes, float& value) { lanes[lane] = value; });
+                lastDriven[lane] = engine.lastDriven;
+            }
+        }
+
+        /** Sample i of each engine's block, filtered and soft-clipped: what its ticks sample. */
+        [[gnu::always_inline]] Lanes drive (const Blocks& blocks, int i) noexcept
+        {
+            Lanes input;
+            for (int lane = 0; lane < 4; ++lane)
+                input[lane] = blocks[engineOf (lane)][i];
+
+            const auto drive = filters.clipDrive();
+            return softClip (filters.smooth (input) * drive) / drive;
+        }
+
+        /** The demodulated sample through the output filters into each engine's block; the driven
+            value becomes the one before. */
+        [[gnu::always_inline]] void finish (Lanes demodulated, Lanes driven, const Blocks& blocks, int i) noexcept
+        {
+            lastDriven = driven;
+            const auto output = filters.finish (demodulated);
+
+            for (size_t e = 0; e < numEngines; ++e)
+                blocks[e][i] = output[(int) e];
+        }
+
+        void writeBack (const Engines& engines)
+        {
+            for (size_t e = 0; e < numEngines; ++e)
+            {
+                auto& engine = *engines[e];
+                filters.pairWith (engine.filters, [e] (Lanes& lanes, float& value) { value = lanes[(int) e]; });
+                engine.lastDriven = lastDriven[(int) e];
+            }
+        }
+
+        /** tanh of each engine's lane, as the engine's soft clip takes it. */
+        [[gnu::always_inline]] static Lanes softClip (Lanes x) noexcept
+        {
+            Lanes clipped;
+            for (int e = 0; e < (int) numEngines; ++e)
+                clipped[e] = std::tanh (x[e]);
+            for (int lane = (int) numEngines; lane < 4; ++lane)
+                clipped[lane] = clipped[(int) engineOf (lane)];
+            return clipped;
+        }
+    };
+}

@@ -1,0 +1,370 @@
+#pragma once
+
+// The block loop of two engines whose clocks differ; included by PT2399DSMChannel.cpp only.
+
+#include "BlockRunner.h"
+
+namespace TickLoop
+{
+    /** Runs a block through two engines whose clocks differ, as the left and right channels' do under
+        a modulation with spread, side by side in the lanes of the same registers. Each lane keeps its
+        own clock, dither and place in its line. The ticks that both engines have in a sample run
+        together; the few that one has beyond the other run with the other lane held as it is. Every
+        lane does its engine's operations in the engine's order, so each gives its own bits. */
+    struct SplitRunner
+    {
+        using Engines = std::array<PT2399DSMChannel*, 2>;
+        using Blocks = std::array<float*, 2>;
+
+        /** Runs numSamples samples of blocks[e] through engine e, in place. The engines' lines must be
+            of one length and their sample rates the same. */
+        static void run (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            if (VectorPath::active() == VectorPath::avx2)
+                runWide (engines, blocks, numSamples);
+            else
+                runBaseline (engines, blocks, numSamples);
+        }
+
+    private:
+        // The same code twice: the compiler builds each copy for its own instruction set.
+        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples) { runBlock (engines, blocks, numSamples); }
+        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            runBlock (engines, blocks, numSamples);
+        }
+
+        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples)
+        {
+            SampleStage<2> stage (engines);
+            SplitChains chains (engines);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto driven = stage.drive (blocks, i);
+                const auto demodulated = chains.runSample (engines, stage.lastDriven, driven - stage.lastDriven);
+                stage.finish (demodulated, driven, blocks, i);
+            }
+
+            stage.writeBack (engines);
+            chains.writeBack (engines);
+        }
+
+        /** Each engine's stretch of its bit line, 32 ticks at a time. Both engines' ticks run
+            together, but each is at its own place in its line, so a word's end falls on different
+            ticks. Rather than stop at each, a period of 32 ticks takes each engine's next 32 old
+            bits from wherever its place is (from two words), and when it ends writes the new bits
+            back there: one stop per 32 ticks, as the in-step loop has. An engine that sits out
+            for some of the period's ticks takes fewer of its bits and gives back fewer. Lane e
+            holds engine e's bits, as the in-step line does. */
+        struct SplitLine
+        {
+            size_t numWords;
+            uint32_t lengthBits;
+            std::array<uint32_t, 2> position;   // each engine's place at the start of the period
+            int done = 0;                       // ticks of the period
+            std::array<int, 2> sat {};          // of those, the ticks each engine sat out
+            LaneWords oldBits {}, newBits {};
+
+            explicit SplitLine (const Engines& engines)
+                : numWords ((size_t) engines[0]->delayLengthBits / 32), lengthBits ((uint32_t) engines[0]->delayLengthBits)
+            {
+                for (size_t e = 0; e < 2; ++e)
+                    position[e] = (uint32_t) engines[e]->writePosition;
+
+                begin (engines);
+            }
+
+            /** A new period: the next 32 bits of each engine's line, lowest first. */
+            void begin (const Engines& engines) noexcept
+            {
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    const auto& memory = engines[e]->delayMemory;
+                    const auto index = position[e] / 32, shift = position[e] % 32;
+                    const auto low = memory[index] >> shift;
+                    oldBits[(int) e] = shift == 0 ? low : low | memory[nextWord (index)] << (32 - shift);
+                }
+
+                newBits = LaneWords {};
+                done = 0;
+                sat = {};
+            }
+
+            /** The period's new bits go where its old ones came from, as many as each engine ran. */
+            void end (const Engines& engines) noexcept
+            {
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    const auto count = (uint32_t) (done - sat[e]);
+                    if (count == 0)
+                        continue;
+
+                    const auto mask = count == 32 ? ~0u : (1u << count) - 1u;
+                    auto& memory = engines[e]->delayMemory;
+                    const auto bits = newBits[(int) e] >> (32 - count);
+                    const auto index = position[e] / 32, shift = position[e] % 32;
+                    memory[index] = (memory[index] & ~(mask << shift)) | (bits << shift);
+
+                    // What passes the word's end goes to the start of the next.
+                    if (shift + count > 32)
+                    {
+                        const auto spilled = (1u << (shift + count - 32)) - 1u;
+                        auto& next = memory[nextWord (index)];
+                        next = (next & ~spilled) | (bits >> (32 - shift));
+                    }
+
+                    position[e] = position[e] + count >= lengthBits ? position[e] + count - lengthBits : position[e] + count;
+                }
+            }
+
+            void writeBack (const Engines& engines) noexcept
+            {
+                end (engines);
+
+                for (size_t e = 0; e < 2; ++e)
+                    engines[e]->writePosition = (int32_t) position[e];
+            }
+
+            size_t nextWord (size_t index) const noexcept { return index + 1 == numWords ? 0 : index + 1; }
+        };
+
+        /** The tick chains of both engines with their own clocks. */
+        struct SplitChains : SampleTicks
+        {
+            std::array<double, 2> phase;
+            SplitLine line;
+
+            explicit SplitChains (const Engines& engines) : SampleTicks (engines), line (engines)
+            {
+                for (size_t e = 0; e < 2; ++e)
+                    phase[e] = engines[e]->clockPhase;
+            }
+
+            void writeBack (const Engines& engines)
+            {
+                writeChainsBack (engines);
+
+                for (size_t e = 0; e < 2; ++e)
+                    engines[e]->clockPhase = phase[e];
+
+                line.writeBack (engines);
+            }
+
+            /** One sample: each engine's clock moves on, and the ticks of both run; returns the
+                demodulator's box average over each engine's ticks, or its value where it had none. */
+            [[gnu::always_inline]] Lanes runSample (const Engines& engines, Lanes start, Lanes slope)
+            {
+                rampStart = start;
+                rampSlope = slope;
+                sum = Lanes {};
+
+                TwoDoubles ratio;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    auto& engine = *engines[e];
+                    const auto clock = engine.motion.next();
+
+                    if (clock.controlPoint)
+                        demodCoefficient[(int) e] = demodCoefficient[(int) e + 2] = engine.demodCoefficientFor (clock.controlClockHz);
+
+                    engine.clockHz = clock.clockHz;
+                    ratio[(int) e] = clock.clockHz;
+                }
+
+                ratio /= engines[0]->sampleRate;
+                const PairWeights weights (ratio);
+
+                std::array<int, 2> ticks;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    phase[e] += ratio[(int) e];
+                    ticks[e] = phase[e] < 1.0 ? 0 : (int) phase[e];
+                }
+
+                for (int done = 0, most = std::max (ticks[0], ticks[1]); done < most;)
+                    done += runChunk (engines, weights, ticks, done, most - done);
+
+                // A lane without ticks holds its demodulator, as a sample without a clock edge does.
+                auto demodulated = demod;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    if (ticks[e] > 0)
+                        demodulated[(int) e] = demodulated[(int) e + 2] = sum[(int) e] / (float) ticks[e];
+
+                    phase[e] -= (double) ticks[e];
+                }
+
+                return demodulated;
+            }
+
+        private:
+            /** The weights of both engines' ticks (see TickWeights), worked out side by side and
+                handed out in pairs: each engine's from its own phase at its own clock ratio. */
+            struct PairWeights
+            {
+                TwoDoubles ratio, inverse;
+
+                explicit PairWeights (TwoDoubles clockRatios) : ratio (clockRatios), inverse (1.0 / clockRatios) {}
+
+                /** The weights of count ticks of each engine from the given phases, in pairs; pairs
+                    has room for the padding to a multiple of two ticks. */
+                [[gnu::always_inline]] void compute (float* pairs, TwoDoubles phase, int count) const noexcept
+                {
+                    const FourDoubles phases { phase[0], phase[1], phase[0], phase[1] };
+                    const FourDoubles inverses { inverse[0], inverse[1], inverse[0], inverse[1] };
+                    const FourDoubles ticks { 1.0, 1.0, 2.0, 2.0 };
+                    computeWeights (pairs, (count + 1) / 2, 1.0 - (phases - ticks) * inverses, 2.0 * inverses, phases,
+                                    FourDoubles { ratio[0], ratio[1], ratio[0], ratio[1] }, ticks, 2.0);
+                }
+            };
+
+            /** Pair t of a run of pairs, twice over: the lanes of both engines, low and high. */
+            [[gnu::always_inline]] static Lanes pairAt (const float* pairs, int t) noexcept
+            {
+                double pair;
+                std::memcpy (&pair, pairs + 2 * t, sizeof (pair));
+                return (Lanes) TwoDoubles { pair, pair };
+            }
+
+            /** The sample's ticks from done on, as many as both engines' dither has at hand, up to
+                left of them; an engine whose ticks end among them sits out for the rest.
+                Returns how many ticks it ran. */
+            [[gnu::always_inline]] int runChunk (const Engines& engines, const PairWeights& weights, const std::array<int, 2>& ticks,
+                                                 int done, int left)
+            {
+                // The chunk ends where the dither of an engine that still ticks needs its next stretch.
+                auto count = std::min (maxTicksPerChunk, left);
+                auto* history = engines[0]->ditherHistory.get();
+                std::array<const float*, 2> noise {};
+
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    if (ticks[e] <= done)
+                        continue;
+
+                    auto wanted = std::min (count, ticks[e] - done);
+                    noise[e] = history != nullptr ? engines[e]->dither.peekSharing (wanted, *history, (int) e)
+                                                  : engines[e]->dither.peek (wanted);
+                    if (wanted < std::min (count, ticks[e] - done))
+                        count = wanted;
+                }
+
+                std::array<int, 2> stop;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    stop[e] = std::clamp (ticks[e] - done, 0, count);
+                    engines[e]->dither.advance (stop[e]);
+                }
+
+                // Each tick's weights and noise of both engines side by side, so that the loop takes
+                // them with one load each; an engine that sits out takes the other's noise.
+                alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> weightPairs;
+                alignas (16) std::array<float, 2 * maxTicksPerChunk> noisePairs;
+                weights.compute (weightPairs.data(), TwoDoubles { phase[0], phase[1] } - (double) done, count);
+
+                const auto together = std::min (stop[0], stop[1]);
+                const auto* alone = noise[stop[0] > together ? 0 : 1];
+
+                for (int t = 0; t < together; ++t)
+                {
+                    noisePairs[(size_t) (2 * t)] = noise[0][t];
+                    noisePairs[(size_t) (2 * t + 1)] = noise[1][t];
+                }
+
+                for (int t = together; t < count; ++t)
+                    noisePairs[(size_t) (2 * t)] = noisePairs[(size_t) (2 * t + 1)] = alone[t];
+
+                runTicks<both> (engines, weightPairs.data(), noisePairs.data(), 0, together);
+
+                if (stop[0] > together)
+                    runAloneTicks<firstOnly> (engines, weightPairs.data(), noisePairs.data(), together, stop[0]);
+                else if (stop[1] > together)
+                    runAloneTicks<secondOnly> (engines, weightPairs.data(), noisePairs.data(), together, stop[1]);
+
+                return count;
+            }
+
+            /** Which engines a run of ticks is for. */
+            enum TickSet : int
+            {
+                both,
+                firstOnly,
+                secondOnly
+            };
+
+            /** Ticks of one engine alone: the other runs them too, on the same inputs, and what it
+                had is put back afterwards, so that no time passes for it. */
+            template <int which>
+            [[gnu::always_inline]] void runAloneTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from,
+                                                       int to)
+            {
+                const auto before = TickChains (*this);
+                runTicks<which> (engines, weightPairs, noisePairs, from, to);
+
+                const auto held = heldLanes<which>();
+                integrator1 = held ? before.integrator1 : integrator1;
+                integrator2 = held ? before.integrator2 : integrator2;
+                decision = held ? before.decision : decision;
+                demod = held ? before.demod : demod;
+                sum = held ? before.sum : sum;
+            }
+
+            /** The lanes of the engine that sits out in a run of ticks, if one does. */
+            template <int which> static LaneMasks heldLanes() noexcept
+            {
+                constexpr int holdFirst = which == secondOnly ? -1 : 0, holdSecond = which == firstOnly ? -1 : 0;
+                return LaneMasks { holdFirst, holdSecond, holdFirst, holdSecond };
+            }
+
+            /** Ticks from..to of the chunk, the bit lines moving on for the engines that run: the
+                line of an engine that sits out keeps its bits where they are. */
+            template <int which>
+            [[gnu::always_inline]] void runTicks (const Engines& engines, const float* weightPairs, const float* noisePairs, int from,
+                                                  int to)
+            {
+                constexpr size_t idleEngine = which == firstOnly ? 1 : 0;
+
+                // In locals, so that they stay in registers through the loop.
+                auto oldBits = line.oldBits, newBits = line.newBits;
+                auto done = line.done;
+                auto sat = 0;
+
+                for (int t = from; t < to; ++t)
+                {
+                    if constexpr (which == both)
+                    {
+                        tick (pairAt (weightPairs, t), pairAt (noisePairs, t), oldBits, newBits);
+                    }
+                    else
+                    {
+                        const auto held = heldLanes<which>();
+                        auto movedOld = oldBits, movedNew = newBits;
+                        tick (pairAt (weightPairs, t), pairAt (noisePairs, t), movedOld, movedNew);
+                        oldBits = held ? oldBits : movedOld;
+                        newBits = held ? newBits : movedNew;
+                        ++sat;
+                    }
+
+                    if (++done == 32)
+                    {
+                        line.newBits = newBits;
+                        line.done = done;
+                        line.sat[idleEngine] += sat;
+                        line.end (engines);
+                        line.begin (engines);
+                        oldBits = line.oldBits;
+                        newBits = line.newBits;
+                        done = 0;
+                        sat = 0;
+                    }
+                }
+
+                line.oldBits = oldBits;
+                line.newBits = newBits;
+                line.done = done;
+                line.sat[idleEngine] += sat;
+            }
+        };
+    };
+}

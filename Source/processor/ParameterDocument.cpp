@@ -1,0 +1,69 @@
+#include "ParameterDocument.h"
+
+#include "Parameters.h"
+
+bool ParameterDocument::isDocument (const juce::XmlElement& xml)
+{
+    return xml.hasTagName (rootTag);
+}
+
+ParameterDocument::Reading ParameterDocument::read (const juce::XmlElement& document, DamagedEntry damaged)
+{
+    Reading reading;
+
+    for (const auto* entry : document.getChildIterator())
+    {
+        const auto id = entry->getStringAttribute (idAttribute);
+        const auto value = entry->getStringAttribute (valueAttribute);
+        const auto number = ParameterText::finiteNumberFrom (value);
+
+        if (number.has_value() && id.isNotEmpty())
+            reading.values[id] = *number;
+        else if (damaged == DamagedEntry::spoilsTheDocument)
+            return { {},
+                     id.isEmpty() ? juce::String ("an entry of the file names no parameter")
+                                  : "the value of " + id + ", \"" + value + "\", is no number" };
+    }
+
+    return reading;
+}
+
+std::unique_ptr<juce::XmlElement> ParameterDocument::write (juce::AudioProcessorValueTreeState& parameters)
+{
+    auto xml = parameters.copyState().createXml();
+
+    if (xml == nullptr)
+        return {};
+
+    // A parameter that a document from an older build did not name holds its default but has no
+    // value in the tree yet; written out, so that reading this document gives that default again.
+    for (auto* entry : xml->getChildIterator())
+        if (! entry->hasAttribute (valueAttribute))
+            if (const auto* raw = parameters.getRawParameterValue (entry->getStringAttribute (idAttribute)))
+                entry->setAttribute (valueAttribute, (double) raw->load());
+
+    return xml;
+}
+
+void ParameterDocument::load (const juce::XmlElement& document, juce::AudioProcessorValueTreeState& parameters)
+{
+    const auto values = read (document, DamagedEntry::isSkipped).values;
+
+    // Each value goes to the tree as a plain number, for the framework's parser, which overflows on
+    // long exponents. A damaged one would reach its parameter as NaN, 0 or the default; that
+    // parameter keeps the value it has instead.
+    auto tree = document;
+
+    for (auto* entry : tree.getChildIterator())
+    {
+        const auto id = entry->getStringAttribute (idAttribute);
+
+        if (const auto* raw = parameters.getRawParameterValue (id))
+        {
+            const auto found = values.find (id);
+            entry->setAttribute (valueAttribute, found != values.end() ? found->second : (double) raw->load());
+        }
+    }
+
+    parameters.replaceState (juce::ValueTree::fromXml (tree));
+}
