@@ -24,51 +24,53 @@ target_sources(KESTREL PRIVATE
     Source/engine/ClockMotion.cpp
     Source/engine/DitherHistory.cpp
     Source/engine/DitherNoise.cpp
-    Source/engine/tickloop/VectorPath.cpp
     Source/engine/PT2399DSMChannel.cpp
+    Source/engine/tickloop/VectorPath.cpp
     Source/processor/EditorView.cpp
-    Source/presets/FactoryPresets.cpp
     Source/processor/LoadMeter.cpp
     Source/processor/ParameterDocument.cpp
     Source/processor/Parameters.cpp
     Source/processor/PluginProcessor.cpp
     Source/processor/ScopeRing.cpp
-    Source/tempo/TapTempo.cpp
-    Source/tempo/TempoSource.cpp
-    Source/tempo/TempoSync.cpp
+    Source/processor/WetCompressor.cpp
+    Source/presets/FactoryPresets.cpp
     Source/presets/Preset.cpp
     Source/presets/UserPresetFile.cpp
     Source/presets/UserPresetFolder.cpp
-    Source/processor/WetCompressor.cpp
+    Source/tempo/TapTempo.cpp
+    Source/tempo/TempoSource.cpp
+    Source/tempo/TempoSync.cpp
     Source/platform/XdgFolders.cpp
-    Source/editor/look/CompressedFrames.cpp
-    Source/editor/band/ControlBand.cpp
-    Source/editor/panel/CpuLoadLabel.cpp
     Source/editor/CustomTooltipComponent.cpp
-    Source/editor/panel/DotDisplay.cpp
-    Source/editor/presetmenu/EditorDialog.cpp
     Source/editor/EditorPreferences.cpp
+    Source/editor/PluginEditor.cpp
+    Source/editor/WindowShortcuts.cpp
+    Source/editor/band/ControlBand.cpp
+    Source/editor/band/FoldSwitch.cpp
+    Source/editor/band/TapButton.cpp
+    Source/editor/band/TempoReadout.cpp
+    Source/editor/look/CompressedFrames.cpp
     Source/editor/look/EmbeddedResources.cpp
     Source/editor/look/FilmStrip.cpp
     Source/editor/look/FilmStripLookAndFeel.cpp
     Source/editor/look/FilmStripSliderLookAndFeel.cpp
     Source/editor/look/FilmStripToggleButtonLookAndFeel.cpp
-    Source/editor/band/FoldSwitch.cpp
+    Source/editor/look/StandaloneWindowIcon.cpp
+    Source/editor/look/UIFontLookAndFeel.cpp
+    Source/editor/panel/CpuLoadLabel.cpp
+    Source/editor/panel/DotDisplay.cpp
+    Source/editor/panel/ParameterControl.cpp
+    Source/editor/panel/RestingTimer.cpp
+    Source/editor/panel/SyncedDelayDisplay.cpp
+    Source/editor/panel/ZoomSelector.cpp
+    Source/editor/presetmenu/DialogPresenter.cpp
+    Source/editor/presetmenu/EditorDialog.cpp
+    Source/editor/presetmenu/FolderViewer.cpp
     Source/editor/presetmenu/MenuTooltipWindow.cpp
     Source/editor/presetmenu/ParameterChangeWatcher.cpp
-    Source/editor/panel/ParameterControl.cpp
-    Source/editor/PluginEditor.cpp
     Source/editor/presetmenu/PresetMenuButton.cpp
     Source/editor/presetmenu/PresetSelector.cpp
-    Source/editor/panel/RestingTimer.cpp
-    Source/editor/look/StandaloneWindowIcon.cpp
-    Source/editor/panel/SyncedDelayDisplay.cpp
-    Source/editor/band/TapButton.cpp
-    Source/editor/band/TempoReadout.cpp
-    Source/editor/look/UIFontLookAndFeel.cpp
-    Source/editor/presetmenu/UnreadableMenuItem.cpp
-    Source/editor/WindowShortcuts.cpp
-    Source/editor/panel/ZoomSelector.cpp)
+    Source/editor/presetmenu/UnreadableMenuItem.cpp)
 
 target_include_directories(KESTREL PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 

@@ -43,9 +43,9 @@ PresetSelector::PresetSelector (juce::AudioProcessor& processorToUse, juce::Audi
     : processor (processorToUse),
       parameters (parameterTree),
       fonts (fontsToUse),
-      dialogHost (dialogHostToUse),
       keepLevels (preferences.loadKeepLevels()),
-      changes (processorToUse, [this] { showName(); })
+      changes (processorToUse, [this] { showName(); }),
+      dialogs (dialogHostToUse, fontsToUse)
 {
     setComponentID ("presets");
 
@@ -133,7 +133,7 @@ void PresetSelector::applyUserPreset (const juce::File& file)
 
     if (! reading.preset)
     {
-        tell ("The preset file " + file.getFullPathName() + " cannot be read: " + reading.problem + ". Nothing was changed.");
+        dialogs.tell ("The preset file " + file.getFullPathName() + " cannot be read: " + reading.problem + ". Nothing was changed.");
         return;
     }
 
@@ -271,8 +271,9 @@ void PresetSelector::showMenu (juce::Component& target)
 //==============================================================================
 void PresetSelector::saveAs()
 {
-    ask ({ "Save the settings as a preset of your own, named:", "Save", "Cancel", shown.isUserPreset() ? shown.name : juce::String() },
-         [this] (const juce::String& name) { saveAs (name); });
+    dialogs.ask (
+        { "Save the settings as a preset of your own, named:", "Save", "Cancel", shown.isUserPreset() ? shown.name : juce::String() },
+        [this] (const juce::String& name) { saveAs (name); });
 }
 
 void PresetSelector::saveAs (const juce::String& name)
@@ -287,8 +288,9 @@ void PresetSelector::saveAs (const juce::String& name)
 
     const auto existing = UserPresetFile::read (file);
     const auto holds = existing.preset ? "the preset " + quoted (existing.preset->name) : juce::String ("a file that is no preset");
-    ask ({ quoted (name) + " is saved as " + file.getFileName() + ", which already holds " + holds + ". Replace it?", "Replace", "Cancel" },
-         [this, file, name] (const juce::String&) { save (file, name); });
+    dialogs.ask (
+        { quoted (name) + " is saved as " + file.getFileName() + ", which already holds " + holds + ". Replace it?", "Replace", "Cancel" },
+        [this, file, name] (const juce::String&) { save (file, name); });
 }
 
 void PresetSelector::save (const juce::File& file, const juce::String& name)
@@ -298,7 +300,7 @@ void PresetSelector::save (const juce::File& file, const juce::String& name)
 
     if (written.failed())
     {
-        tell ("The preset " + quoted (name) + " cannot be saved: " + written.getErrorMessage() + ". Nothing was changed.");
+        dialogs.tell ("The preset " + quoted (name) + " cannot be saved: " + written.getErrorMessage() + ". Nothing was changed.");
         return;
     }
 
@@ -307,8 +309,8 @@ void PresetSelector::save (const juce::File& file, const juce::String& name)
 
 void PresetSelector::rename()
 {
-    ask ({ "Rename the preset " + quoted (shown.name) + " to:", "Rename", "Cancel", shown.name },
-         [this] (const juce::String& newName) { rename (newName); });
+    dialogs.ask ({ "Rename the preset " + quoted (shown.name) + " to:", "Rename", "Cancel", shown.name },
+                 [this] (const juce::String& newName) { rename (newName); });
 }
 
 void PresetSelector::rename (const juce::String& newName)
@@ -318,7 +320,7 @@ void PresetSelector::rename (const juce::String& newName)
     {
         if (const auto renamed = UserPresetFolder::rename (shown.file, newName); renamed.failed())
         {
-            tell ("The preset " + quoted (shown.name) + " cannot be renamed: " + renamed.getErrorMessage() + ".");
+            dialogs.tell ("The preset " + quoted (shown.name) + " cannot be renamed: " + renamed.getErrorMessage() + ".");
             return;
         }
 
@@ -334,61 +336,39 @@ void PresetSelector::rename (const juce::String& newName)
         return;
     }
 
-    ask ({ quoted (newName) + " is saved as " + target.getFileName() + ", which already holds another preset. Replace it?", "Replace",
-           "Cancel" },
-         [carryOut] (const juce::String&) { carryOut(); });
+    dialogs.ask ({ quoted (newName) + " is saved as " + target.getFileName() + ", which already holds another preset. Replace it?",
+                   "Replace", "Cancel" },
+                 [carryOut] (const juce::String&) { carryOut(); });
 }
 
 void PresetSelector::remove()
 {
-    ask ({ "Delete the preset " + quoted (shown.name) + "? Its file " + shown.file.getFileName() + " goes for good.", "Delete", "Cancel" },
-         [this] (const juce::String&)
-         {
-             if (! shown.file.deleteFile())
-             {
-                 tell ("The preset file " + shown.file.getFullPathName() + " cannot be deleted.");
-                 return;
-             }
+    dialogs.ask (
+        { "Delete the preset " + quoted (shown.name) + "? Its file " + shown.file.getFileName() + " goes for good.", "Delete", "Cancel" },
+        [this] (const juce::String&)
+        {
+            if (! shown.file.deleteFile())
+            {
+                dialogs.tell ("The preset file " + shown.file.getFullPathName() + " cannot be deleted.");
+                return;
+            }
 
-             // As a new editor shows it: the first name, the parameters as they are.
-             show ({ 0, {}, FactoryPresets::getName (0) });
-         });
+            // As a new editor shows it: the first name, the parameters as they are.
+            show ({ 0, {}, FactoryPresets::getName (0) });
+        });
 }
 
 void PresetSelector::showFolder()
 {
     if (const auto prepared = folder.prepare(); prepared.failed())
     {
-        tell ("The preset folder cannot be shown: " + prepared.getErrorMessage() + ".");
+        dialogs.tell ("The preset folder cannot be shown: " + prepared.getErrorMessage() + ".");
         return;
     }
 
-    // The folder's path goes to the file manager as one argument. JUCE's own revealToUser would
-    // pass it through a shell, which reads quotes and $ in a path as its own.
-    if (! folderViewer.start (juce::StringArray { "xdg-open", folder.getRoot().getFullPathName() }, 0))
-        tell ("No file manager could be started (xdg-open is missing). Your presets are in " + folder.getRoot().getFullPathName() + ".");
-}
-
-//==============================================================================
-void PresetSelector::ask (const EditorDialog::Question& question, std::function<void (const juce::String& text)> onYes)
-{
-    dialog = std::make_unique<EditorDialog> (question, fonts.fontOfHeight (13.0f),
-                                             [this, onYes] (bool accepted, const juce::String& text)
-                                             {
-                                                 // Its button is still at work: it goes with the next answer.
-                                                 answeredDialog = std::move (dialog);
-
-                                                 if (accepted && onYes != nullptr)
-                                                     onYes (text);
-                                             });
-    dialogHost.addAndMakeVisible (*dialog);
-    dialog->setBounds (dialogHost.getLocalBounds());
-    dialog->takeFocus();
-}
-
-void PresetSelector::tell (const juce::String& message)
-{
-    ask ({ message, "OK" }, nullptr);
+    if (! folderViewer.show (folder.getRoot()))
+        dialogs.tell ("No file manager could be started (xdg-open is missing). Your presets are in " + folder.getRoot().getFullPathName()
+                      + ".");
 }
 
 //==============================================================================

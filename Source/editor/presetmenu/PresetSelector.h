@@ -1,7 +1,8 @@
 #pragma once
 
-#include "EditorDialog.h"
+#include "DialogPresenter.h"
 #include "editor/EditorPreferences.h"
+#include "FolderViewer.h"
 #include "MenuTooltipWindow.h"
 #include "ParameterChangeWatcher.h"
 #include "presets/UserPresetFolder.h"
@@ -92,13 +93,9 @@ private:
     void remove();
     void showFolder();
 
-    void ask (const EditorDialog::Question&, std::function<void (const juce::String& text)> onYes);
-    void tell (const juce::String& message);
-
     juce::AudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
     const UIFontLookAndFeel& fonts;
-    juce::Component& dialogHost;
     UserPresetFolder folder;
     EditorPreferences preferences;
     bool keepLevels;
@@ -113,6 +110,6 @@ private:
     std::vector<UserPresetFolder::Entry> menuPresets;
     std::unique_ptr<MenuTooltipWindow> menuTooltips;
 
-    std::unique_ptr<EditorDialog> dialog, answeredDialog;
-    juce::ChildProcess folderViewer;
+    DialogPresenter dialogs;
+    FolderViewer folderViewer;
 };

@@ -76,14 +76,14 @@ namespace TickLoop
                 if constexpr (moving)
                 {
                     // Engines that run in step take the same course: the first one's clock serves all.
-                    const auto step = lead.motion.next();
+                    const auto clock = lead.motion.next();
 
-                    if (step.controlPoint)
+                    if (clock.controlPoint)
                         for (int lane = 0; lane < 4; ++lane)
-                            chains.demodCoefficient[lane] = engines[engineOf (lane)]->demodCoefficientFor (step.controlClockHz);
+                            chains.demodCoefficient[lane] = engines[engineOf (lane)]->demodCoefficientFor (clock.controlClockHz);
 
-                    lead.clockHz = step.clockHz;
-                    ratio = step.clockHz / lead.sampleRate;
+                    lead.clockHz = clock.clockHz;
+                    ratio = clock.clockHz / lead.sampleRate;
                     weights = TickWeights (ratio);
                 }
 
@@ -107,14 +107,21 @@ namespace TickLoop
             }
 
             stage.writeBack (engines);
+            chains.writeBack (engines);
+            handOnClock (engines, phase);
+        }
+
+        /** Every engine stands at the clock phase the block ended on. Engines that run in step
+            draw the same dither and take the same clock, which the first engine worked out. */
+        static void handOnClock (const Engines& engines, double phase) noexcept
+        {
+            const auto& lead = *engines[0];
 
             for (size_t e = 0; e < numEngines; ++e)
             {
                 auto& engine = *engines[e];
                 engine.clockPhase = phase;
 
-                // Engines that run in step draw the same dither and take the same clock, which the
-                // first engine works out.
                 if (e > 0)
                 {
                     engine.dither.follow (lead.dither);
@@ -122,8 +129,6 @@ namespace TickLoop
                     engine.clockHz = lead.clockHz;
                 }
             }
-
-            chains.writeBack (engines);
         }
 
         /** The word of the bit line that the ticks have reached, for every engine: its old bits

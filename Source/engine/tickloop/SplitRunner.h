@@ -159,20 +159,7 @@ namespace TickLoop
                 rampSlope = slope;
                 sum = Lanes {};
 
-                TwoDoubles ratio;
-                for (size_t e = 0; e < 2; ++e)
-                {
-                    auto& engine = *engines[e];
-                    const auto clock = engine.motion.next();
-
-                    if (clock.controlPoint)
-                        demodCoefficient[(int) e] = demodCoefficient[(int) e + 2] = engine.demodCoefficientFor (clock.controlClockHz);
-
-                    engine.clockHz = clock.clockHz;
-                    ratio[(int) e] = clock.clockHz;
-                }
-
-                ratio /= engines[0]->sampleRate;
+                const auto ratio = nextClockRatios (engines);
                 const PairWeights weights (ratio);
 
                 std::array<int, 2> ticks;
@@ -196,6 +183,26 @@ namespace TickLoop
                 }
 
                 return demodulated;
+            }
+
+            /** Each engine's clock moves on by a sample: its clock over the sample rate. At a control
+                point the demodulator takes its coefficient for the clock there. */
+            [[gnu::always_inline]] TwoDoubles nextClockRatios (const Engines& engines)
+            {
+                TwoDoubles ratio;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    auto& engine = *engines[e];
+                    const auto clock = engine.motion.next();
+
+                    if (clock.controlPoint)
+                        demodCoefficient[(int) e] = demodCoefficient[(int) e + 2] = engine.demodCoefficientFor (clock.controlClockHz);
+
+                    engine.clockHz = clock.clockHz;
+                    ratio[(int) e] = clock.clockHz;
+                }
+
+                return ratio / engines[0]->sampleRate;
             }
 
         private:
@@ -233,8 +240,40 @@ namespace TickLoop
             [[gnu::always_inline]] int runChunk (const Engines& engines, const PairWeights& weights, const std::array<int, 2>& ticks,
                                                  int done, int left)
             {
-                // The chunk ends where the dither of an engine that still ticks needs its next stretch.
                 auto count = std::min (maxTicksPerChunk, left);
+                const auto noise = takeNoise (engines, ticks, done, count);
+
+                std::array<int, 2> stop;
+                for (size_t e = 0; e < 2; ++e)
+                {
+                    stop[e] = std::clamp (ticks[e] - done, 0, count);
+                    engines[e]->dither.advance (stop[e]);
+                }
+
+                // Each tick's weights and noise of both engines side by side, so that the loop takes
+                // them with one load each.
+                alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> weightPairs;
+                alignas (16) std::array<float, 2 * maxTicksPerChunk> noisePairs;
+                weights.compute (weightPairs.data(), TwoDoubles { phase[0], phase[1] } - (double) done, count);
+
+                const auto together = std::min (stop[0], stop[1]);
+                pairNoise (noisePairs.data(), noise, stop, count);
+
+                runTicks<both> (engines, weightPairs.data(), noisePairs.data(), 0, together);
+
+                if (stop[0] > together)
+                    runAloneTicks<firstOnly> (engines, weightPairs.data(), noisePairs.data(), together, stop[0]);
+                else if (stop[1] > together)
+                    runAloneTicks<secondOnly> (engines, weightPairs.data(), noisePairs.data(), together, stop[1]);
+
+                return count;
+            }
+
+            /** The noise of each engine that still ticks, from done on. The chunk ends where the
+                dither of such an engine needs its next stretch: count shrinks to what both have. */
+            [[gnu::always_inline]] static std::array<const float*, 2> takeNoise (const Engines& engines, const std::array<int, 2>& ticks,
+                                                                                 int done, int& count)
+            {
                 auto* history = engines[0]->ditherHistory.get();
                 std::array<const float*, 2> noise {};
 
@@ -250,39 +289,25 @@ namespace TickLoop
                         count = wanted;
                 }
 
-                std::array<int, 2> stop;
-                for (size_t e = 0; e < 2; ++e)
-                {
-                    stop[e] = std::clamp (ticks[e] - done, 0, count);
-                    engines[e]->dither.advance (stop[e]);
-                }
+                return noise;
+            }
 
-                // Each tick's weights and noise of both engines side by side, so that the loop takes
-                // them with one load each; an engine that sits out takes the other's noise.
-                alignas (16) std::array<float, 2 * maxTicksPerChunk + 4> weightPairs;
-                alignas (16) std::array<float, 2 * maxTicksPerChunk> noisePairs;
-                weights.compute (weightPairs.data(), TwoDoubles { phase[0], phase[1] } - (double) done, count);
-
+            /** Both engines' noise in pairs, tick by tick, as far as each runs (stop); past the
+                end of one engine's ticks, it takes the other's noise while it sits out. */
+            [[gnu::always_inline]] static void pairNoise (float* pairs, const std::array<const float*, 2>& noise,
+                                                          const std::array<int, 2>& stop, int count) noexcept
+            {
                 const auto together = std::min (stop[0], stop[1]);
                 const auto* alone = noise[stop[0] > together ? 0 : 1];
 
                 for (int t = 0; t < together; ++t)
                 {
-                    noisePairs[(size_t) (2 * t)] = noise[0][t];
-                    noisePairs[(size_t) (2 * t + 1)] = noise[1][t];
+                    pairs[2 * t] = noise[0][t];
+                    pairs[2 * t + 1] = noise[1][t];
                 }
 
                 for (int t = together; t < count; ++t)
-                    noisePairs[(size_t) (2 * t)] = noisePairs[(size_t) (2 * t + 1)] = alone[t];
-
-                runTicks<both> (engines, weightPairs.data(), noisePairs.data(), 0, together);
-
-                if (stop[0] > together)
-                    runAloneTicks<firstOnly> (engines, weightPairs.data(), noisePairs.data(), together, stop[0]);
-                else if (stop[1] > together)
-                    runAloneTicks<secondOnly> (engines, weightPairs.data(), noisePairs.data(), together, stop[1]);
-
-                return count;
+                    pairs[2 * t] = pairs[2 * t + 1] = alone[t];
             }
 
             /** Which engines a run of ticks is for. */
@@ -317,6 +342,22 @@ namespace TickLoop
                 return LaneMasks { holdFirst, holdSecond, holdFirst, holdSecond };
             }
 
+            /** A period of 32 ticks is over: its new bits go back into the lines, and the next
+                period's old bits come out; the loop's locals start the new period. */
+            [[gnu::always_inline]] void nextPeriod (const Engines& engines, LaneWords& oldBits, LaneWords& newBits, int& done, int& sat,
+                                                    size_t idleEngine) noexcept
+            {
+                line.newBits = newBits;
+                line.done = done;
+                line.sat[idleEngine] += sat;
+                line.end (engines);
+                line.begin (engines);
+                oldBits = line.oldBits;
+                newBits = line.newBits;
+                done = 0;
+                sat = 0;
+            }
+
             /** Ticks from..to of the chunk, the bit lines moving on for the engines that run: the
                 line of an engine that sits out keeps its bits where they are. */
             template <int which>
@@ -347,17 +388,7 @@ namespace TickLoop
                     }
 
                     if (++done == 32)
-                    {
-                        line.newBits = newBits;
-                        line.done = done;
-                        line.sat[idleEngine] += sat;
-                        line.end (engines);
-                        line.begin (engines);
-                        oldBits = line.oldBits;
-                        newBits = line.newBits;
-                        done = 0;
-                        sat = 0;
-                    }
+                        nextPeriod (engines, oldBits, newBits, done, sat, idleEngine);
                 }
 
                 line.oldBits = oldBits;
