@@ -48,7 +48,8 @@ namespace
             for (auto left = ticks; left > 0;)
             {
                 auto count = left;
-                const auto* noise = generators[(size_t) user].peekSharing (count, history, user);
+                DitherHistory::Loan loan (history, generators[0].currentStretch(), generators[1].currentStretch());
+                const auto* noise = generators[(size_t) user].peekSharing (count, loan, user);
 
                 const auto from = expected.begin() + place[(size_t) user];
                 if (std::vector<float> (noise, noise + count) != std::vector<float> (from, from + count))

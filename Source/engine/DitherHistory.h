@@ -10,7 +10,8 @@
     sequence at its own pace, and what the one ahead worked out, the one behind can take.
 
     A stretch's noise follows from its start state alone, so a kept stretch never goes stale; a
-    slot is only given to another stretch while neither generator is reading the one it holds. */
+    slot is only given to another stretch while neither generator is reading the one it holds.
+    The history is used only through a Loan, which knows what each generator reads. */
 class DitherHistory
 {
 public:
@@ -20,18 +21,39 @@ public:
     /** A history of stretches of this many ticks each. */
     explicit DitherHistory (int ticksPerStretch);
 
-    /** The noise of stretch number from start, and the state after it, if kept. */
-    const float* find (uint64_t number, uint32_t start, uint32_t& end) const noexcept;
+    /** The history lent to both generators for a run of ticks. From its start to its end it marks
+        the stretch that each generator (user 0 or 1) is on, so that no slot a generator reads from
+        is given to another stretch: noise taken from the history stays valid while it is read.
+        Slots change only under a loan. */
+    class Loan
+    {
+    public:
+        /** Lent to two generators that are now on these stretches. */
+        Loan (DitherHistory&, uint64_t firstUsersStretch, uint64_t secondUsersStretch) noexcept;
+        ~Loan();
 
-    /** Room for stretch number from start, to be filled and then kept(); none while the stretch
-        now in its slot is being read. */
-    float* claim (uint64_t number, uint32_t start) noexcept;
-    void keep (uint64_t number, uint32_t end) noexcept;
+        /** Generator user is now on stretch number. */
+        void markReading (int user, uint64_t number) noexcept { history.reading[(size_t) user] = number; }
 
-    /** Which stretch generator user (0 or 1) reads now. */
-    void markReading (int user, uint64_t number) noexcept { reading[(size_t) user] = number; }
+        /** The noise of stretch number from start, and the state after it, if kept. */
+        const float* find (uint64_t number, uint32_t start, uint32_t& end) const noexcept;
+
+        /** Room for stretch number from start, to be filled and then kept(); none while the stretch
+            now in its slot is being read. */
+        float* claim (uint64_t number, uint32_t start) noexcept;
+        void keep (uint64_t number, uint32_t end) noexcept;
+
+    private:
+        DitherHistory& history;
+
+        Loan (const Loan&) = delete;
+        Loan& operator= (const Loan&) = delete;
+    };
 
 private:
+    // No stretch: what a generator reads while the history is not lent.
+    static constexpr uint64_t noStretch = ~uint64_t {};
+
     struct Slot
     {
         uint64_t number = 0;
@@ -45,5 +67,5 @@ private:
     size_t stretchLength;
     std::vector<float> noise;
     std::array<Slot, numStretches> slots {};
-    std::array<uint64_t, 2> reading {};
+    std::array<uint64_t, 2> reading { noStretch, noStretch };
 };

@@ -1,7 +1,5 @@
 #include "DitherNoise.h"
 
-#include "DitherHistory.h"
-
 #include "engine/tickloop/EngineLanes.h"
 #include "PT2399Model.h"
 #include "engine/tickloop/VectorPath.h"
@@ -186,7 +184,7 @@ bool DitherNoise::isAtSamePlaceAs (const DitherNoise& other) const noexcept
     return stretchStart == other.stretchStart && position == other.position;
 }
 
-void DitherNoise::takeOrWorkOut (DitherHistory& history, int user) noexcept
+void DitherNoise::takeOrWorkOut (DitherHistory::Loan& history, int user) noexcept
 {
     if (position == ticksPerStretch)
         moveOn();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "DitherHistory.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
-
-class DitherHistory;
 
 /** The engine's dither: a 32-bit xorshift (13, 17, 5), two draws per modulator tick, turned into
     triangular noise in [-0.02, 0.02).
@@ -58,7 +58,7 @@ public:
     /** As peek(), for one of two generators of the same sequence that run side by side at their
         own places (user 0 or 1): a stretch that either worked out lately comes from the history
         rather than being worked out again. */
-    const float* peekSharing (int& count, DitherHistory& history, int user) noexcept
+    const float* peekSharing (int& count, DitherHistory::Loan& history, int user) noexcept
     {
         if (position == ticksPerStretch || ! workedOut())
             takeOrWorkOut (history, user);
@@ -66,6 +66,9 @@ public:
         count = std::min (count, ticksPerStretch - position);
         return noise() + position;
     }
+
+    /** The stretch the generator is on, counted from the seed. */
+    uint64_t currentStretch() const noexcept { return stretchNumber; }
 
     /** Moves on by ticks that peek() handed out. */
     void advance (int count) noexcept { position += count; }
@@ -87,7 +90,7 @@ private:
 
     /** Moves on if the current stretch is used up, and takes the current one from the history,
         or works it out and keeps it there (or, where its place is being read, here). */
-    void takeOrWorkOut (DitherHistory&, int user) noexcept;
+    void takeOrWorkOut (DitherHistory::Loan&, int user) noexcept;
     void generateStretch() noexcept;
 
     bool workedOut() const noexcept { return generated || shared != nullptr; }

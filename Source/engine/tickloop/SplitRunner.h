@@ -4,6 +4,8 @@
 
 #include "BlockRunner.h"
 
+#include <optional>
+
 namespace TickLoop
 {
     /** Runs a block through two engines whose clocks differ, as the left and right channels' do under
@@ -38,6 +40,12 @@ namespace TickLoop
         {
             SampleStage<2> stage (engines);
             SplitChains chains (engines);
+
+            // The left engine keeps the history of the dither both share, lent to both for the block.
+            std::optional<DitherHistory::Loan> loan;
+            if (auto* history = engines[0]->ditherHistory.get())
+                loan.emplace (*history, engines[0]->dither.currentStretch(), engines[1]->dither.currentStretch());
+            chains.history = loan ? &*loan : nullptr;
 
             for (int i = 0; i < numSamples; ++i)
             {
@@ -134,6 +142,7 @@ namespace TickLoop
         {
             std::array<double, 2> phase;
             SplitLine line;
+            DitherHistory::Loan* history = nullptr;   // the dither's shared history, if lent
 
             explicit SplitChains (const Engines& engines) : SampleTicks (engines), line (engines)
             {
@@ -241,7 +250,7 @@ namespace TickLoop
                                                  int done, int left)
             {
                 auto count = std::min (maxTicksPerChunk, left);
-                const auto noise = takeNoise (engines, ticks, done, count);
+                const auto noise = takeNoise (engines, history, ticks, done, count);
 
                 std::array<int, 2> stop;
                 for (size_t e = 0; e < 2; ++e)
@@ -271,10 +280,9 @@ namespace TickLoop
 
             /** The noise of each engine that still ticks, from done on. The chunk ends where the
                 dither of such an engine needs its next stretch: count shrinks to what both have. */
-            [[gnu::always_inline]] static std::array<const float*, 2> takeNoise (const Engines& engines, const std::array<int, 2>& ticks,
-                                                                                 int done, int& count)
+            [[gnu::always_inline]] static std::array<const float*, 2> takeNoise (const Engines& engines, DitherHistory::Loan* history,
+                                                                                 const std::array<int, 2>& ticks, int done, int& count)
             {
-                auto* history = engines[0]->ditherHistory.get();
                 std::array<const float*, 2> noise {};
 
                 for (size_t e = 0; e < 2; ++e)
