@@ -89,6 +89,12 @@ public:
     /** Runs two engines over their blocks together; the output is exactly that of each on its own. */
     static void processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples, int numSamples);
 
+    /** Where a new engine's delay and feedback high-pass stand until its first setParameters(), and
+        again after a rebuild(): its clock starts, or glides, from there. The parameters' defaults
+        are these, so that a new engine sounds as the defaults do. */
+    static constexpr float firstRpin6 = 10.0f;   // 144.3 ms
+    static constexpr float firstFeedbackHpfHz = PT2399Model::minFeedbackHpfHz;
+
     /** The delay in milliseconds that a pin-6 setting gives on the chip (the line is a little
         shorter), in the precision it is given; and the pin-6 setting for a delay. */
     template <typename Value> static constexpr Value delayMillisecondsFor (Value rpin6) noexcept
@@ -149,8 +155,8 @@ private:
     float demodCornerConstant = PT2399Model::demodCornerHzTimesNanofarads;
     float modulatorGain = 0.6f;
     bool boostOff = false;
-    float feedbackHpfHz = 10.0f;
-    float rpin6 = 10.0f;
+    float feedbackHpfHz = firstFeedbackHpfHz;
+    float rpin6 = firstRpin6;
     double clockHz = 2443872.0;
     ClockMotion motion { channel };
     double clockPhase = 0.0;

@@ -2,6 +2,7 @@
 
 #include "tempo/TempoSync.h"
 #include "engine/ClockMotion.h"
+#include "engine/PT2399DSMChannel.h"
 #include "engine/PT2399Model.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -196,7 +197,7 @@ inline constexpr std::array parameterTable {
     ParameterRow { .id = ParameterIDs::rpin6,
                     .name = "Delay Time",
                     .kind = ParameterKind::number,
-                    .defaultValue = 10.0f,
+                    .defaultValue = PT2399DSMChannel::firstRpin6,
                     .minimum = PT2399Model::minRpin6,
                     .maximum = PT2399Model::maxRpin6,
                     .interval = 0.01f,
@@ -208,7 +209,7 @@ inline constexpr std::array parameterTable {
     ParameterRow { .id = ParameterIDs::feedbackHpf,
                     .name = "HPF",
                     .kind = ParameterKind::number,
-                    .defaultValue = 10.0f,
+                    .defaultValue = PT2399DSMChannel::firstFeedbackHpfHz,
                     .minimum = PT2399Model::minFeedbackHpfHz,
                     .maximum = PT2399Model::maxFeedbackHpfHz,
                     .interval = 1.0f,
