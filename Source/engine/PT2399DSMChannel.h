@@ -16,6 +16,7 @@ namespace TickLoop
     template <size_t numEngines> struct BlockRunner;
     struct SampleTicks;
     struct SplitRunner;
+    struct SplitLine;
 }
 
 /** One audio channel of the PT2399 echo chip: the input is low-passed and soft-clipped, turned
@@ -52,7 +53,7 @@ namespace TickLoop
     | in = (driven - lastDriven) w + lastDriven           | tickloop/SampleTicks.h: SampleTicks::tick         |
     | the noise, two draws a tick                         | DitherNoise::next / peek / peekSharing            |
     | integrators, decision (lastBit)                     | tickloop/TickChains.h: TickChains::integrate           |
-    | the bit line's old bit out, the new bit in          | BlockRunner::Line, SplitRunner::SplitLine         |
+    | the bit line's old bit out, the new bit in          | BlockRunner::Line, tickloop/SplitLine.h           |
     | demodulator, sum of a sample's ticks, mean          | TickChains::integrate; BlockRunner::runBlock           |
     | no tick: the demodulator holds                      | BlockRunner::runBlock                             |
     | output filter, DC blocker, feedback high-pass, gain | tickloop/SampleStage.h: SampleStage::finish       |
@@ -133,6 +134,7 @@ private:
     template <size_t numEngines> friend struct TickLoop::BlockRunner;
     friend struct TickLoop::SampleTicks;
     friend struct TickLoop::SplitRunner;
+    friend struct TickLoop::SplitLine;
 
     /** An engine that takes the given memory for its line and its pair's dither history. */
     PT2399DSMChannel (int oversamplingFactor, int channel, std::vector<uint32_t> line, std::unique_ptr<DitherHistory>);
