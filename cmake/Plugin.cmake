@@ -33,10 +33,12 @@ target_sources(KESTREL PRIVATE
     Source/processor/PluginProcessor.cpp
     Source/processor/ScopeRing.cpp
     Source/processor/WetCompressor.cpp
+    Source/processor/WetDucker.cpp
     Source/presets/FactoryPresets.cpp
     Source/presets/Preset.cpp
     Source/presets/UserPresetFile.cpp
     Source/presets/UserPresetFolder.cpp
+    Source/tempo/HostTap.cpp
     Source/tempo/TapTempo.cpp
     Source/tempo/TempoSource.cpp
     Source/tempo/TempoSync.cpp

@@ -20,6 +20,7 @@ add_executable(kestrel_tests
     tests/EngineTests.cpp
     tests/EngineBitExactTests.cpp
     tests/BlockChainTests.cpp
+    tests/StageTests.cpp
     tests/ClockMotionTests.cpp
     tests/DitherNoiseTests.cpp
     tests/ResourceTests.cpp

@@ -72,6 +72,7 @@ namespace
         VectorPath::Kind path;   // both compiled copies of the vector code must give the model's bits
         int rate;
         int motion = still;
+        bool crossed = false;   // a pair whose feedback crosses, each engine taking the other's tap
     };
 
     std::string nameOf (const ::testing::TestParamInfo<Case>& test)
@@ -81,7 +82,7 @@ namespace
         const auto motion = test.param.motion == still ? std::string()
                                                        : std::string ("Moving") + ClockMotion::shapeNames[(size_t) test.param.motion];
         return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor) + paths[test.param.path]
-            + std::to_string (test.param.rate) + "Hz" + motion;
+            + std::to_string (test.param.rate) + "Hz" + motion + (test.param.crossed ? "Crossed" : "");
     }
 
     /** Every drive at every factor it is checked at, on each vector path, at 48 kHz; and at other
@@ -116,6 +117,16 @@ namespace
                 for (const auto& [factor, drive] : { std::pair { 4, Drive::oneSampleAtATime }, std::pair { 16, Drive::blocks },
                                                      std::pair { 8, Drive::pairInStep }, std::pair { 8, Drive::pairDrifting } })
                     cases.push_back ({ factor, drive, path, 48000, shape });
+
+            // Pairs whose feedback crosses, in and out of step, still and moving.
+            for (const auto& [factor, drive] :
+                 { std::pair { 1, Drive::pairInStep }, std::pair { 16, Drive::pairInStep }, std::pair { 32, Drive::pairInStep },
+                   std::pair { 4, Drive::pairDrifting }, std::pair { 32, Drive::pairDrifting } })
+                cases.push_back ({ factor, drive, path, 48000, still, true });
+
+            for (const auto shape : { ClockMotion::sine, ClockMotion::tape })
+                for (const auto drive : { Drive::pairInStep, Drive::pairDrifting })
+                    cases.push_back ({ 8, drive, path, 48000, shape, true });
         }
         return cases;
     }
@@ -134,7 +145,7 @@ class EngineBitExactness : public ::testing::TestWithParam<Case>
 
 TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 {
-    const auto [factor, drive, path, sampleRate, motion] = GetParam();
+    const auto [factor, drive, path, sampleRate, motion, crossed] = GetParam();
     const ForcedPath forced (path);
     if (! forced.available)
         GTEST_SKIP() << "this processor cannot run the vector path";
@@ -210,19 +221,27 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
                     break;
                 case Drive::blocks: engines[0]->process (first, (int) count); break;
                 case Drive::pairInStep:
-                case Drive::pairDrifting: PT2399DSMChannel::processPair (*engines[0], first, *engines[1], second, (int) count); break;
+                case Drive::pairDrifting:
+                    PT2399DSMChannel::processPair (*engines[0], first, *engines[1], second, (int) count,
+                                                   crossed ? PT2399DSMChannel::Feedback::crossed : PT2399DSMChannel::Feedback::own);
+                    break;
             }
 
-            for (int c = 0; c < numChannels; ++c)
+            // The model's channels run side by side, sample by sample; crossed, they swap their taps.
+            for (size_t i = start; i < start + count; ++i)
             {
-                for (size_t i = start; i < start + count; ++i)
-                {
-                    const auto expected = references[(size_t) c]->processSample (input[(size_t) c][i]);
-                    const auto actual = output[(size_t) c][i];
+                std::array<float, 2> expected { input[0][i], input[1][i] };
 
-                    ASSERT_TRUE (sameBits (actual, expected))
-                        << "channel " << c << ", pass " << pass << ", sample " << i << ": " << actual << " vs " << expected;
-                }
+                if (crossed)
+                    LiteralPT2399Channel::processCrossed (*references[0], expected[0], *references[1], expected[1]);
+                else
+                    for (int c = 0; c < numChannels; ++c)
+                        expected[(size_t) c] = references[(size_t) c]->processSample (expected[(size_t) c]);
+
+                for (int c = 0; c < numChannels; ++c)
+                    ASSERT_TRUE (sameBits (output[(size_t) c][i], expected[(size_t) c]))
+                        << "channel " << c << ", pass " << pass << ", sample " << i << ": " << output[(size_t) c][i] << " vs "
+                        << expected[(size_t) c];
             }
         }
     }

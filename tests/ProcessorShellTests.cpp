@@ -63,6 +63,10 @@ namespace
         { "MOD_SHAPE", 0.0f, 3.0f, "Sine Triangle Random Tape", 0.0f, 3.0f },
         { "MOD_SPREAD", 0.0f, 180.0f, "", 90.0f, 135.0f },
         { "GLIDE", 0.0f, 2000.0f, "", 0.0f, 350.0f },
+        { "STEREO_MODE", 0.0f, 2.0f, "Dual Ping-pong Cross", 0.0f, 2.0f },
+        { "TRAILS", 0.0f, 1.0f, "", 0.0f, 1.0f },
+        { "DUCK", 0.0f, 100.0f, "", 0.0f, 40.0f },
+        { "TAP", 0.0f, 1.0f, "", 0.0f, 1.0f },
     };
 
     const ParameterFacts& factsOf (const juce::String& id)

@@ -361,6 +361,11 @@ TEST_F (RenderTool, ListsEveryParameterInOrderWithItsRangeAndDefault)
         "choices: Sine, Triangle, Random, Tape",
         "MOD_SPREAD ",
         "GLIDE ",
+        "STEREO_MODE ",
+        "choices: Dual, Ping-pong, Cross",
+        "TRAILS ",
+        "DUCK ",
+        "TAP ",
     };
 
     ASSERT_EQ (lines.size(), 1 + (int) std::size (expected));

@@ -47,6 +47,14 @@ namespace TestHelpers
         return (float) index;
     }
 
+    /** The index of a choice parameter's text ("Ping-pong"). */
+    inline float choiceIndexOf (const char* id, const char* text)
+    {
+        const auto index = findParameterRow (id)->choices().indexOf (text);
+        jassert (index >= 0);
+        return (float) index;
+    }
+
     /** A host's play head: a tempo, a position without one, or no position at all in a block. */
     struct FakePlayHead : juce::AudioPlayHead
     {

@@ -64,10 +64,12 @@ TEST_F (PresetFileTest, RoundTripsEveryParameterInTheSavedStatesForm)
     const auto expected = juce::parseXML (
         R"(<PT2399DSM_PARAMS presetName="Every knob"><PARAM id="BOOST_ACTIVATED" value="1.0"/><PARAM id="BRIGHTNESS" value="64.0"/>)"
         R"(<PARAM id="C3" value="68.5"/><PARAM id="C6" value="33.29999923706055"/><PARAM id="DELAY_SYNC" value="10.0"/>)"
-        R"(<PARAM id="DRY_LEVEL" value="2.5"/><PARAM id="FEEDBACK" value="0.7499999403953552"/><PARAM id="FEEDBACK_HPF" value="150.0"/>)"
+        R"(<PARAM id="DRY_LEVEL" value="2.5"/><PARAM id="DUCK" value="40.0"/>)"
+        R"(<PARAM id="FEEDBACK" value="0.7499999403953552"/><PARAM id="FEEDBACK_HPF" value="150.0"/>)"
         R"(<PARAM id="GLIDE" value="350.0"/><PARAM id="INPUT_LEVEL" value="-4.5"/><PARAM id="MOD_DEPTH" value="42.0"/>)"
         R"(<PARAM id="MOD_RATE" value="2.349999904632568"/><PARAM id="MOD_SHAPE" value="3.0"/><PARAM id="MOD_SPREAD" value="135.0"/>)"
         R"(<PARAM id="OVERSAMPLE" value="3.0"/><PARAM id="PASSTHROUGH" value="1.0"/><PARAM id="RPIN6" value="37.25"/>)"
+        R"(<PARAM id="STEREO_MODE" value="2.0"/><PARAM id="TAP" value="1.0"/><PARAM id="TRAILS" value="1.0"/>)"
         R"(<PARAM id="WET_LEVEL" value="-7.0"/></PT2399DSM_PARAMS>)");
     const auto presetXml = juce::parseXML (file);
     ASSERT_NE (presetXml, nullptr);

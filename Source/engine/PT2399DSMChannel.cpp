@@ -191,21 +191,27 @@ void PT2399DSMChannel::process (float* samples, int numSamples)
 }
 
 void PT2399DSMChannel::processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples,
-                                    int numSamples)
+                                    int numSamples, Feedback feedback)
 {
     // Engines in step share their clock, line position and dither; others keep their own, side by
     // side while their lines are alike, and alone otherwise.
     if (first.runsInStepWith (second))
     {
-        TickLoop::BlockRunner<2>::run ({ &first, &second }, { firstSamples, secondSamples }, numSamples);
+        TickLoop::BlockRunner<2>::run ({ &first, &second }, { firstSamples, secondSamples }, numSamples, feedback);
     }
     else if (first.delayLengthBits == second.delayLengthBits && std::equal_to<double>() (first.sampleRate, second.sampleRate))
     {
-        TickLoop::SplitRunner::run ({ &first, &second }, { firstSamples, secondSamples }, numSamples);
+        TickLoop::SplitRunner::run ({ &first, &second }, { firstSamples, secondSamples }, numSamples, feedback);
     }
-    else
+    else if (feedback == Feedback::own)
     {
         first.process (firstSamples, numSamples);
         second.process (secondSamples, numSamples);
+    }
+    else
+    {
+        // Lines of different lengths cannot share a loop: crossed, they go a sample at a time.
+        for (int i = 0; i < numSamples; ++i)
+            processPair (first, firstSamples + i, second, secondSamples + i, 1, feedback);
     }
 }

@@ -87,8 +87,18 @@ public:
     /** Runs a block of samples in place. */
     void process (float* samples, int numSamples);
 
-    /** Runs two engines over their blocks together; the output is exactly that of each on its own. */
-    static void processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples, int numSamples);
+    /** Where an engine's feedback tap goes: into its own next input, or, for two engines that
+        cross (as a dual-chip pedal's ping-pong wires them), into the other's. */
+    enum class Feedback
+    {
+        own,
+        crossed
+    };
+
+    /** Runs two engines over their blocks together. With their own feedback the output is exactly
+        that of each on its own; crossed, each sample's input takes the other engine's tap. */
+    static void processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples, int numSamples,
+                             Feedback = Feedback::own);
 
     /** Where a new engine's delay and feedback high-pass stand until its first setParameters(), and
         again after a rebuild(): its clock starts, or glides, from there. The parameters' defaults

@@ -235,6 +235,11 @@ juce::StringArray ParameterChoices::modulationShapes()
     return shapes;
 }
 
+juce::StringArray ParameterChoices::stereoModes()
+{
+    return { "Dual", "Ping-pong", "Cross" };
+}
+
 juce::StringArray ParameterChoices::oversampling()
 {
     juce::StringArray choices;

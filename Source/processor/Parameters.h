@@ -33,6 +33,10 @@ namespace ParameterIDs
     inline constexpr const char* modShape = "MOD_SHAPE";
     inline constexpr const char* modSpread = "MOD_SPREAD";
     inline constexpr const char* glide = "GLIDE";
+    inline constexpr const char* stereoMode = "STEREO_MODE";
+    inline constexpr const char* trails = "TRAILS";
+    inline constexpr const char* duck = "DUCK";
+    inline constexpr const char* tap = "TAP";
 
     /** The three levels in dB, which share their curve, texts and off position. */
     bool isLevel (const juce::String& id);
@@ -157,6 +161,16 @@ namespace ParameterChoices
 
     /** The modulation's shapes, in the order of the engine's. */
     juce::StringArray modulationShapes();
+
+    /** How the two chips are wired, STEREO_MODE's choices in the order of their indices. */
+    enum StereoMode
+    {
+        dual,       // two chips side by side, each with its own input and feedback
+        pingPong,   // both inputs into the left chip; each chip's feedback into the other
+        cross       // each chip's own input; each chip's feedback into the other
+    };
+
+    juce::StringArray stereoModes();
 }
 
 /** KESTREL's parameters, in the order of the host's numbering. */
@@ -346,6 +360,40 @@ inline constexpr std::array parameterTable {
                     .caption = "Glide",
                     .tooltip = "How long the clock takes to follow a new delay time, as turning the chip's pot does: the echo's pitch swoops. "
                                "At 0 a new time holds from the next block." },
+    ParameterRow { .id = ParameterIDs::stereoMode,
+                    .name = "Stereo",
+                    .kind = ParameterKind::choice,
+                    .defaultValue = 0.0f,
+                    .choices = ParameterChoices::stereoModes,
+                    .versionHint = 3,
+                    .caption = "Stereo",
+                    .tooltip = "How the two chips are wired. Dual: one chip a side. Ping-pong: both inputs into the left chip, the "
+                               "repeats crossing from side to side. Cross: each side its own input, the repeats crossing over." },
+    ParameterRow { .id = ParameterIDs::trails,
+                    .name = "Trails",
+                    .kind = ParameterKind::toggle,
+                    .defaultValue = 0.0f,
+                    .versionHint = 3,
+                    .caption = "Trails",
+                    .tooltip = "With Passthrough on, the echoes already in the chips ring out and die away instead of stopping." },
+    ParameterRow { .id = ParameterIDs::duck,
+                    .name = "Duck",
+                    .kind = ParameterKind::number,
+                    .defaultValue = 0.0f,
+                    .maximum = 100.0f,
+                    .interval = 1.0f,
+                    .text = ParameterTextStyle::unit,
+                    .unit = "%",
+                    .versionHint = 3,
+                    .caption = "Duck",
+                    .tooltip = "How far the repeats step back while you play: at 100 % they drop by 24 dB under a loud input, and "
+                               "swell up again in the gaps." },
+    ParameterRow { .id = ParameterIDs::tap,
+                    .name = "Tap",
+                    .kind = ParameterKind::toggle,
+                    .defaultValue = 0.0f,
+                    .versionHint = 3,
+                    .tooltip = "Each press is a tap, as the Tap switch's: map it to a footswitch or a controller in the host." },
 };
 
 inline constexpr int numParameters = (int) parameterTable.size();

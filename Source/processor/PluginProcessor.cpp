@@ -47,9 +47,16 @@ PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
     for (size_t channel = 0; channel < dsmChannels.size(); ++channel)
         dsmChannels[channel] = std::make_unique<PT2399DSMChannel> (ParameterChoices::oversamplingFactors[(size_t) currentOversampleIndex],
                                                                    (int) channel);
+
+    // The host's taps wait for the message thread; a tool without one has no taps to take.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        startTimerHz (30);
 }
 
-PT2399EffectDSMProcessor::~PT2399EffectDSMProcessor() = default;
+PT2399EffectDSMProcessor::~PT2399EffectDSMProcessor()
+{
+    stopTimer();
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout PT2399EffectDSMProcessor::createParameterLayout()
 {
@@ -94,6 +101,8 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
     resetGain (dryGain, 0.2, gainForLevel (parameterValues.load (ID::dryLevel)));
     resetGain (wetGain, 0.2, gainForLevel (parameterValues.load (ID::wetLevel)));
     resetGain (passthroughMix, 0.1, parameterValues.load (ID::passthrough) >= 0.5f ? 1.0f : 0.0f);
+    resetGain (chipInputFade, 0.1, passthroughMix.getTargetValue());
+    wetDucker.prepare (newSampleRate);
 
     // At least one sample, so that every block can be processed in pieces that fit.
     const auto dryLength = juce::jmax (samplesPerBlock, 1);
@@ -124,6 +133,7 @@ PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters
     dryGain.setTargetValue (gainForLevel (values.load (ID::dryLevel)));
     wetGain.setTargetValue (gainForLevel (values.load (ID::wetLevel)));
     passthroughMix.setTargetValue (values.load (ID::passthrough) >= 0.5f ? 1.0f : 0.0f);
+    chipInputFade.setTargetValue (passthroughMix.getTargetValue());
 
     return { juce::jlimit (0.0f, 1.0f, values.load (ID::brightness) * 0.01f),
              values.load (ID::feedbackHpf),
@@ -134,7 +144,11 @@ PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters
              values.load (ID::boostActivated) >= 0.5f,
              (int) values.load (ID::oversample),
              { values.load (ID::modRate), values.load (ID::modDepth), (int) values.load (ID::modShape), values.load (ID::modSpread),
-               values.load (ID::glide) } };
+               values.load (ID::glide) },
+             (int) values.load (ID::stereoMode),
+             values.load (ID::trails) >= 0.5f,
+             juce::jlimit (0.0f, 1.0f, values.load (ID::duck) * 0.01f),
+             values.load (ID::tap) >= 0.5f };
 }
 
 float PT2399EffectDSMProcessor::delayRpin6 (float knob, int sync) const noexcept
@@ -165,6 +179,9 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     tempo.readHost (getPlayHead());
     const auto settings = readParameters();
 
+    hostTap.read (settings.tap, audioTimeMs);
+    audioTimeMs += numSamples * 1000.0 / sampleRate.load();
+
     if (settings.oversampleIndex != currentOversampleIndex.load())
         useOversampling (settings.oversampleIndex);
 
@@ -181,13 +198,14 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const auto sectionLength = dryBuffer.getNumSamples();
 
     for (int start = 0; sectionLength > 0 && start < numSamples; start += sectionLength)
-        processSection (buffer, numChannels, start, juce::jmin (sectionLength, numSamples - start));
+        processSection (buffer, numChannels, start, juce::jmin (sectionLength, numSamples - start), settings);
 
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - startTime;
     cpuLoad.addBlock (elapsed.count(), blockDurationSeconds);
 }
 
-void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length)
+void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length,
+                                               const BlockSettings& settings)
 {
     std::array<float*, 2> wet {};
     std::array<float*, 2> dry {};
@@ -199,9 +217,12 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
     }
 
     applyInputGain (wet.data(), dry.data(), numChannels, length);
-    runEngines (wet.data(), numChannels, length);
+    fadeChipInput (wet.data(), numChannels, length, settings.trails);
+    routeChipInput (wet.data(), numChannels, length, settings.stereoMode);
+    runEngines (wet.data(), numChannels, length, settings.stereoMode);
     compressWet (wet.data(), numChannels, length);
-    mixDryAndWet (wet.data(), dry.data(), numChannels, length);
+    duckWet (dry.data(), wet.data(), numChannels, length, settings.duckDepth);
+    mixDryAndWet (wet.data(), dry.data(), numChannels, length, settings.trails);
     feedDisplay (wet.data(), numChannels, length);
 }
 
@@ -234,11 +255,44 @@ void PT2399EffectDSMProcessor::applyInputGain (float* const* wet, float* const* 
     }
 }
 
-void PT2399EffectDSMProcessor::runEngines (float* const* wet, int numChannels, int length)
+/** With Trails, the chips' input fades out as the passthrough fades in, so that their echoes ring out. */
+void PT2399EffectDSMProcessor::fadeChipInput (float* const* wet, int numChannels, int length, bool trails)
 {
-    // Both engines in one pass where there are two: same samples, half the waiting.
+    if (! trails)
+    {
+        chipInputFade.skip (length);
+        return;
+    }
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto keep = 1.0f - chipInputFade.getNextValue();
+        for (int channel = 0; channel < numChannels; ++channel)
+            wet[channel][i] *= keep;
+    }
+}
+
+/** Ping-pong: both inputs, summed and halved, into the left chip; the right chip hears only the left's repeats. */
+void PT2399EffectDSMProcessor::routeChipInput (float* const* wet, int numChannels, int length, int stereoMode)
+{
+    if (stereoMode != ParameterChoices::pingPong || numChannels != 2)
+        return;
+
+    for (int i = 0; i < length; ++i)
+    {
+        wet[0][i] = (wet[0][i] + wet[1][i]) * 0.5f;
+        wet[1][i] = 0.0f;
+    }
+}
+
+void PT2399EffectDSMProcessor::runEngines (float* const* wet, int numChannels, int length, int stereoMode)
+{
+    // Both engines in one pass where there are two: same samples, half the waiting. Ping-pong and
+    // Cross wire each chip's feedback into the other; on a mono bus there is no other, as on Dual.
+    const auto feedback = stereoMode == ParameterChoices::dual ? PT2399DSMChannel::Feedback::own : PT2399DSMChannel::Feedback::crossed;
+
     if (numChannels == 2)
-        PT2399DSMChannel::processPair (*dsmChannels[0], wet[0], *dsmChannels[1], wet[1], length);
+        PT2399DSMChannel::processPair (*dsmChannels[0], wet[0], *dsmChannels[1], wet[1], length, feedback);
     else if (numChannels == 1)
         dsmChannels[0]->process (wet[0], length);
 }
@@ -248,13 +302,28 @@ void PT2399EffectDSMProcessor::compressWet (float* const* wet, int numChannels, 
     wetCompressor.process (wet, numChannels, length);
 }
 
-/** Dry and wet at their smoothed gains, crossfaded to the raw input by the passthrough amount. */
-void PT2399EffectDSMProcessor::mixDryAndWet (float* const* wet, const float* const* dry, int numChannels, int length)
+/** The ducking's drop on the wet signal, after the compressor and outside the feedback loop. */
+void PT2399EffectDSMProcessor::duckWet (const float* const* dry, float* const* wet, int numChannels, int length, float depth)
+{
+    wetDucker.process (dry, wet, numChannels, length, depth);
+}
+
+/** Dry and wet at their smoothed gains, crossfaded to the raw input by the passthrough amount;
+    with Trails only the dry path crossfades, and the wet one sounds on at its level. */
+void PT2399EffectDSMProcessor::mixDryAndWet (float* const* wet, const float* const* dry, int numChannels, int length, bool trails)
 {
     const auto mix = [&] (int channel, int i, float d, float w, float p)
     {
         const auto x = dry[channel][i];
         const auto y = wet[channel][i];
+
+        if (trails)
+        {
+            const auto direct = x * d;
+            wet[channel][i] = finiteOrSilence ((x - direct) * p + direct + w * y);
+            return;
+        }
+
         const auto mixed = x * d + w * y;
         wet[channel][i] = finiteOrSilence ((x - mixed) * p + mixed);
     };
@@ -380,6 +449,31 @@ void PT2399EffectDSMProcessor::reportValuesToLv2Host()
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
         value.store (kept);
     }
+}
+
+//==============================================================================
+void PT2399EffectDSMProcessor::applyTappedBeat (double beatMs)
+{
+    const auto seconds = beatMs * 0.001;
+
+    if (TempoSync::noteFor ((int) parameterValues.load (ParameterIDs::delaySync)) != nullptr)
+    {
+        tempo.setOwnBpm (60.0 / seconds);
+        return;
+    }
+
+    // Set as the user would turn the knob, so that a host records it.
+    auto& delay = *parameters.getParameter (ParameterIDs::rpin6);
+    const auto rpin6 = (float) PT2399DSMChannel::rpin6ForLineDelay (TempoSync::fitToChip (seconds).seconds);
+    delay.beginChangeGesture();
+    delay.setValueNotifyingHost (delay.convertTo0to1 (rpin6));
+    delay.endChangeGesture();
+}
+
+void PT2399EffectDSMProcessor::timerCallback()
+{
+    if (const auto beat = hostTap.takeBeat())
+        applyTappedBeat (*beat);
 }
 
 //==============================================================================

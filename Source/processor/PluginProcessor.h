@@ -5,9 +5,11 @@
 #include "ParameterReaders.h"
 #include "Parameters.h"
 #include "ScopeRing.h"
-#include "tempo/TempoSource.h"
 #include "WetCompressor.h"
+#include "WetDucker.h"
 #include "engine/PT2399DSMChannel.h"
+#include "tempo/HostTap.h"
+#include "tempo/TempoSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,7 +20,8 @@
     compressed, smoothed dry/wet mix with a passthrough crossfade. It publishes a smoothed load
     figure and a 1 kHz stream of output levels for the editor, without locks.
 */
-class PT2399EffectDSMProcessor : public juce::AudioProcessor
+class PT2399EffectDSMProcessor : public juce::AudioProcessor,
+                                 private juce::Timer
 {
 public:
     PT2399EffectDSMProcessor();
@@ -82,6 +85,11 @@ public:
     /** The tempo the delay follows when it is synced to note values: the host's, or this instance's own. */
     TempoSource tempo;
 
+    /** Message thread: a tapped beat, from the Tap switch or the TAP parameter. On "Free" it sets
+        the delay through the Delay Time parameter, as the user would turn the knob; with a note
+        value it sets the instance's own tempo. */
+    void applyTappedBeat (double beatMs);
+
 private:
     /** One block's parameter values, each read once. */
     struct BlockSettings
@@ -90,25 +98,38 @@ private:
         bool boost;
         int oversampleIndex;
         ClockMotion::Settings motion;
+        int stereoMode;
+        bool trails;
+        float duckDepth;   // 0 to 1
+        bool tap;
     };
 
     BlockSettings readParameters();
     float delayRpin6 (float knob, int sync) const noexcept;
     void useOversampling (int oversampleIndex);
 
+    /** Message thread: takes the beats that the TAP parameter made. */
+    void timerCallback() override;
+
     /** Has JUCE's LV2 wrapper send the host every parameter's value, changing none. */
     void reportValuesToLv2Host();
 
     // The stages of a piece of a block, in order.
-    void processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length);
+    void processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length, const BlockSettings&);
     void applyInputGain (float* const* wet, float* const* dry, int numChannels, int length);
-    void runEngines (float* const* wet, int numChannels, int length);
+    void fadeChipInput (float* const* wet, int numChannels, int length, bool trails);
+    void routeChipInput (float* const* wet, int numChannels, int length, int stereoMode);
+    void runEngines (float* const* wet, int numChannels, int length, int stereoMode);
     void compressWet (float* const* wet, int numChannels, int length);
-    void mixDryAndWet (float* const* wet, const float* const* dry, int numChannels, int length);
+    void duckWet (const float* const* dry, float* const* wet, int numChannels, int length, float depth);
+    void mixDryAndWet (float* const* wet, const float* const* dry, int numChannels, int length, bool trails);
     void feedDisplay (const float* const* output, int numChannels, int length);
 
     std::array<std::unique_ptr<PT2399DSMChannel>, 2> dsmChannels;
     WetCompressor wetCompressor;
+    WetDucker wetDucker;
+    HostTap hostTap;
+    double audioTimeMs = 0.0;   // the audio's own clock for the host's taps
     std::atomic<int> currentOversampleIndex { (int) parameterTable[ParameterIndex (ParameterIDs::oversample).value].defaultValue };
     std::atomic<bool> prepared { false };
     std::atomic<double> sampleRate { 48000.0 };   // published for getEngineSetup
@@ -117,6 +138,7 @@ private:
 
     double blockDurationSeconds = 0.0;
     juce::SmoothedValue<float> inputGain, dryGain, wetGain, passthroughMix;
+    juce::SmoothedValue<float> chipInputFade;   // with Trails, the chips' input fades as passthroughMix rises
     double scopeInterval = 1.0;
     double scopeCounter = 0.0;
     ScopeRing scopeRing;

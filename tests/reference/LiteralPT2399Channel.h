@@ -114,9 +114,25 @@ public:
         updateDemodCoefficient();
     }
 
-    float processSample (float x)
+    /** What this channel feeds back: its feedback signal scaled by the feedback. It goes into the
+        channel's own next input, or, when two channels cross, into the other's. */
+    float feedbackTap() const { return feedback * feedbackSignal; }
+
+    float processSample (float x) { return processSample (x, feedbackTap()); }
+
+    /** Two channels side by side, sample by sample, each taking the other's feedback tap. */
+    static void processCrossed (LiteralPT2399Channel& left, float& l, LiteralPT2399Channel& right, float& r)
     {
-        float s = x + feedback * feedbackSignal;
+        float leftTap = left.feedbackTap();
+        float rightTap = right.feedbackTap();
+        l = left.processSample (l, rightTap);
+        r = right.processSample (r, leftTap);
+    }
+
+    /** One sample, its input taking the given feedback tap. */
+    float processSample (float x, float tap)
+    {
+        float s = x + tap;
         s = preFilter.processSample (s);
         preSmootherState = (s - preSmootherState) * preSmootherCoefficient + preSmootherState;
         float k = drive;

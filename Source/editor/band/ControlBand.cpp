@@ -134,21 +134,7 @@ void ControlBand::showOpen (bool shouldBeOpen)
 
 void ControlBand::applyBeat (double beatMs)
 {
-    const auto seconds = beatMs * 0.001;
-    const auto sync = (int) processor.parameters.getRawParameterValue (ParameterIDs::delaySync)->load();
-
-    if (TempoSync::noteFor (sync) != nullptr)
-    {
-        processor.tempo.setOwnBpm (60.0 / seconds);
-        return;
-    }
-
-    // Set as the user would turn the knob, so that a host records it.
-    auto& delay = *processor.parameters.getParameter (ParameterIDs::rpin6);
-    const auto rpin6 = (float) PT2399DSMChannel::rpin6ForLineDelay (TempoSync::fitToChip (seconds).seconds);
-    delay.beginChangeGesture();
-    delay.setValueNotifyingHost (delay.convertTo0to1 (rpin6));
-    delay.endChangeGesture();
+    processor.applyTappedBeat (beatMs);
 }
 
 void ControlBand::paint (juce::Graphics& g)

@@ -28,16 +28,17 @@ namespace TickLoop
         using Blocks = std::array<float*, numEngines>;
 
         /** Runs numSamples samples of blocks[e] through engine e, in place. */
-        static void run (const Engines& engines, const Blocks& blocks, int numSamples)
+        static void run (const Engines& engines, const Blocks& blocks, int numSamples,
+                         PT2399DSMChannel::Feedback feedback = PT2399DSMChannel::Feedback::own)
         {
             // A still clock runs the block at one clock; the phase of a modulation without depth still moves on.
             const auto still = engines[0]->motion.isStill();
             const auto wide = VectorPath::active() == VectorPath::avx2;
 
             if (still)
-                wide ? runWide<false> (engines, blocks, numSamples) : runBaseline<false> (engines, blocks, numSamples);
+                wide ? runWide<false> (engines, blocks, numSamples, feedback) : runBaseline<false> (engines, blocks, numSamples, feedback);
             else
-                wide ? runWide<true> (engines, blocks, numSamples) : runBaseline<true> (engines, blocks, numSamples);
+                wide ? runWide<true> (engines, blocks, numSamples, feedback) : runBaseline<true> (engines, blocks, numSamples, feedback);
 
             if (still)
                 for (auto* engine : engines)
@@ -46,27 +47,32 @@ namespace TickLoop
 
     private:
         // The same code twice: the compiler builds each copy for its own instruction set.
-        template <bool moving> static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples)
+        template <bool moving>
+        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples, PT2399DSMChannel::Feedback feedback)
         {
-            runBlock<moving> (engines, blocks, numSamples);
+            runBlock<moving> (engines, blocks, numSamples, feedback);
         }
 
-        template <bool moving> [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples)
+        template <bool moving>
+        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples,
+                                                      PT2399DSMChannel::Feedback feedback)
         {
-            runBlock<moving> (engines, blocks, numSamples);
+            runBlock<moving> (engines, blocks, numSamples, feedback);
         }
 
         /** Lane l holds engine l mod numEngines: a single engine fills every lane. */
         static constexpr size_t engineOf (int lane) noexcept { return (size_t) lane % numEngines; }
 
-        template <bool moving> [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples)
+        template <bool moving>
+        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples,
+                                                     PT2399DSMChannel::Feedback feedback)
         {
             auto& lead = *engines[0];
             auto ratio = lead.clockHz / lead.sampleRate;
             TickWeights weights (ratio);
             auto phase = lead.clockPhase;
 
-            SampleStage<numEngines> stage (engines);
+            SampleStage<numEngines> stage (engines, feedback);
             EngineChains chains (engines);
 
             for (int i = 0; i < numSamples; ++i)

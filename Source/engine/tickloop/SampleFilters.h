@@ -21,13 +21,17 @@ namespace TickLoop
         Value feedbackHpfCoefficient { 1.0f }, feedbackHpfLastInput {}, feedbackHpfLastOutput {};
         Value outputGain { PT2399Model::outputGain };
 
-        /** The input with the feedback tap added, low-passed and smoothed: what the soft clip takes.
+        /** What the engine feeds back: its feedback signal scaled by the feedback. */
+        Value feedbackTap() const noexcept { return feedback * feedbackSignal; }
+
+        /** The input with a feedback tap added (the engine's own, or another's when their feedback
+            crosses), low-passed and smoothed: what the soft clip takes.
 
             An input near the float limit can overflow the input filters; what they hold then is
             taken as silence, so that nothing past the soft clip ever sees a NaN or an infinity. */
-        Value smooth (Value input) noexcept
+        Value smooth (Value input, Value tap) noexcept
         {
-            auto s = input + feedback * feedbackSignal;
+            auto s = input + tap;
             s = preFilter.process (s);
             preSmootherState = (s - preSmootherState) * preSmootherCoefficient + preSmootherState;
 

@@ -24,8 +24,10 @@ namespace TickLoop
 
         SampleFilters<Lanes> filters;
         Lanes lastDriven;   // the soft-clipped input of the sample before
+        bool crossed;       // each engine takes the other's feedback tap
 
-        explicit SampleStage (const Engines& engines)
+        explicit SampleStage (const Engines& engines, PT2399DSMChannel::Feedback feedback = PT2399DSMChannel::Feedback::own)
+            : crossed (numEngines == 2 && feedback == PT2399DSMChannel::Feedback::crossed)
         {
             for (int lane = 0; lane < 4; ++lane)
             {
@@ -42,8 +44,10 @@ namespace TickLoop
             for (int lane = 0; lane < 4; ++lane)
                 input[lane] = blocks[engineOf (lane)][i];
 
+            // Lanes 0 to 3 hold engines 0, 1, 0, 1 for a pair: the other engine's tap is the next lane over.
+            const auto tap = filters.feedbackTap();
             const auto drive = filters.clipDrive();
-            return softClip (filters.smooth (input) * drive) / drive;
+            return softClip (filters.smooth (input, crossed ? __builtin_shufflevector (tap, tap, 1, 0, 3, 2) : tap) * drive) / drive;
         }
 
         /** The demodulated sample through the output filters into each engine's block; the driven

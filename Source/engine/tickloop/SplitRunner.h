@@ -21,25 +21,31 @@ namespace TickLoop
 
         /** Runs numSamples samples of blocks[e] through engine e, in place. The engines' lines must be
             of one length and their sample rates the same. */
-        static void run (const Engines& engines, const Blocks& blocks, int numSamples)
+        static void run (const Engines& engines, const Blocks& blocks, int numSamples,
+                         PT2399DSMChannel::Feedback feedback = PT2399DSMChannel::Feedback::own)
         {
             if (VectorPath::active() == VectorPath::avx2)
-                runWide (engines, blocks, numSamples);
+                runWide (engines, blocks, numSamples, feedback);
             else
-                runBaseline (engines, blocks, numSamples);
+                runBaseline (engines, blocks, numSamples, feedback);
         }
 
     private:
         // The same code twice: the compiler builds each copy for its own instruction set.
-        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples) { runBlock (engines, blocks, numSamples); }
-        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples)
+        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples, PT2399DSMChannel::Feedback feedback)
         {
-            runBlock (engines, blocks, numSamples);
+            runBlock (engines, blocks, numSamples, feedback);
+        }
+        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples,
+                                                      PT2399DSMChannel::Feedback feedback)
+        {
+            runBlock (engines, blocks, numSamples, feedback);
         }
 
-        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples)
+        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples,
+                                                     PT2399DSMChannel::Feedback feedback)
         {
-            SampleStage<2> stage (engines);
+            SampleStage<2> stage (engines, feedback);
             SplitChains chains (engines);
 
             // The left engine keeps the history of the dither both share, lent to both for the block.

@@ -1,0 +1,265 @@
+#include "TestHelpers.h"
+#include "processor/WetDucker.h"
+#include "tempo/HostTap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace TestHelpers;
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+
+    /** The echo's delay at the default Delay Time: the line's bits over the clock. */
+    const double echoDelay = PT2399DSMChannel::lineDelaySecondsFor (10.0f);
+
+    /** Two channels of silence, one second each unless told. */
+    std::vector<std::vector<float>> silence (double seconds = 1.0)
+    {
+        return { std::vector<float> ((size_t) (seconds * rate)), std::vector<float> ((size_t) (seconds * rate)) };
+    }
+
+    /** A 10 ms burst of a 1 kHz tone at half scale from the given time on. */
+    void addBurst (std::vector<float>& channel, double atSeconds)
+    {
+        const auto start = (size_t) (atSeconds * rate);
+        for (size_t i = 0; i < (size_t) (0.01 * rate); ++i)
+            channel[start + i] += 0.5f * (float) std::sin (2.0 * M_PI * 1000.0 * (double) i / rate);
+    }
+
+    /** Runs channels through a prepared processor in blocks; a change between blocks at a time. */
+    std::vector<std::vector<float>> run (PT2399EffectDSMProcessor& processor, std::vector<std::vector<float>> channels,
+                                         double changeAt = -1.0, const std::function<void()>& change = {})
+    {
+        const auto numChannels = (int) channels.size();
+        const auto length = (int) channels[0].size();
+        juce::AudioBuffer<float> buffer (numChannels, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < length; start += blockSize)
+        {
+            if (change && start >= (int) (changeAt * rate) && start - blockSize < (int) (changeAt * rate))
+                change();
+
+            const auto n = std::min (blockSize, length - start);
+            buffer.setSize (numChannels, n, false, false, true);
+            for (int c = 0; c < numChannels; ++c)
+                buffer.copyFrom (c, 0, channels[(size_t) c].data() + start, n);
+
+            processor.processBlock (buffer, midi);
+
+            for (int c = 0; c < numChannels; ++c)
+                std::copy_n (buffer.getReadPointer (c), n, channels[(size_t) c].begin() + start);
+        }
+
+        return channels;
+    }
+
+    /** A processor that gives the echoes alone: no dry signal, the wet at 0 dB. */
+    struct WetOnly
+    {
+        explicit WetOnly (float feedback, int numChannels = 2)
+        {
+            if (numChannels == 1)
+                processor.setPlayConfigDetails (1, 1, rate, blockSize);
+            setParameter (processor, ParameterIDs::dryLevel, -96.0f);
+            setParameter (processor, ParameterIDs::feedback, feedback);
+            processor.prepareToPlay (rate, blockSize);
+        }
+
+        PT2399EffectDSMProcessor processor;
+    };
+}
+
+//==============================================================================
+TEST (StereoModes, SendEachEchoWhereTheChipsWiringTakesIt)
+{
+    // A burst on the left only; which side each of the first three echoes comes out on.
+    const struct
+    {
+        const char* mode;
+        std::array<int, 3> side;   // 0 left, 1 right
+    } cases[] {
+        { "Dual", { 0, 0, 0 } },        // the left chip repeats itself; the right one hears nothing
+        { "Ping-pong", { 0, 1, 0 } },   // left, right, left
+        { "Cross", { 0, 1, 0 } },       // the left chip's repeat goes into the right chip, and back
+    };
+
+    for (const auto& c : cases)
+    {
+        WetOnly wet (0.9f);
+        setParameter (wet.processor, ParameterIDs::stereoMode, choiceIndexOf (ParameterIDs::stereoMode, c.mode));
+        auto input = silence (4.0 * echoDelay + 0.2);
+        addBurst (input[0], 0.0);
+        const auto out = run (wet.processor, input);
+
+        for (int k = 1; k <= 3; ++k)
+        {
+            const auto from = k * echoDelay - 0.01, to = k * echoDelay + 0.04;
+            const auto loud = peakOf (out[(size_t) c.side[(size_t) k - 1]], from, to, rate);
+            const auto quiet = peakOf (out[(size_t) (1 - c.side[(size_t) k - 1])], from, to, rate);
+            EXPECT_GT (loud, 10.0f * quiet) << c.mode << ", echo " << k;
+            EXPECT_GT (loud, 0.02f) << c.mode << ", echo " << k;
+        }
+    }
+}
+
+TEST (StereoModes, BehaveAsDualOnAMonoBus)
+{
+    std::vector<std::vector<float>> input { variedSignal ((int) rate, rate) };
+    WetOnly dual (1.2f, 1);
+    const auto expected = run (dual.processor, input);
+
+    for (const auto* mode : { "Ping-pong", "Cross" })
+    {
+        WetOnly crossing (1.2f, 1);
+        setParameter (crossing.processor, ParameterIDs::stereoMode, choiceIndexOf (ParameterIDs::stereoMode, mode));
+        EXPECT_EQ (run (crossing.processor, input), expected) << mode;
+    }
+}
+
+//==============================================================================
+TEST (Trails, LetTheEchoesRingOutWhilePassthroughTakesTheDryPath)
+{
+    // Passthrough goes on 10 ms after a burst, its 0.1 s crossfade over before the first echo.
+    for (const auto trails : { false, true })
+    {
+        WetOnly wet (0.5f);
+        setParameter (wet.processor, ParameterIDs::trails, trails ? 1.0f : 0.0f);
+        auto input = silence (3.0 * echoDelay);
+        addBurst (input[0], 0.0);
+        addBurst (input[1], 0.0);
+
+        const auto out = run (wet.processor, input, 0.01, [&] { setParameter (wet.processor, ParameterIDs::passthrough, 1.0f); });
+
+        // From 0.1 s after the switch on, the output is the untouched input, with the echoes on top or not.
+        std::vector<float> echoes (out[0].size());
+        for (size_t i = 0; i < echoes.size(); ++i)
+            echoes[i] = out[0][i] - input[0][i];
+
+        const auto echo = peakOf (echoes, echoDelay - 0.01, echoDelay + 0.04, rate);
+        if (trails)
+            EXPECT_GT (echo, 0.05f);
+        else
+            EXPECT_EQ (echo, 0.0f);
+    }
+}
+
+TEST (Trails, FadeTheChipsInputSoNothingNewIsRepeated)
+{
+    WetOnly wet (0.0f);
+    setParameter (wet.processor, ParameterIDs::trails, 1.0f);
+    setParameter (wet.processor, ParameterIDs::passthrough, 1.0f);
+    wet.processor.prepareToPlay (rate, blockSize);
+
+    auto input = silence (0.2 + 2.0 * echoDelay);
+    addBurst (input[0], 0.2);
+    const auto out = run (wet.processor, input);
+
+    std::vector<float> echoes (out[0].size());
+    for (size_t i = 0; i < echoes.size(); ++i)
+        echoes[i] = out[0][i] - input[0][i];
+
+    // What is left is the idle noise of an empty chip, far below the burst's echo.
+    EXPECT_LT (peakOf (echoes, 0.2 + echoDelay - 0.01, 0.2 + echoDelay + 0.04, rate), 0.01f);
+}
+
+//==============================================================================
+TEST (Duck, FollowsItsCurveFromQuietToLoud)
+{
+    const struct
+    {
+        float levelDb, depth, dropDb;
+    } cases[] {
+        { -60.0f, 1.0f, 0.0f }, { -40.0f, 1.0f, 0.0f },  { -30.0f, 1.0f, 12.0f }, { -20.0f, 1.0f, 24.0f },
+        { 0.0f, 1.0f, 24.0f },  { -20.0f, 0.5f, 12.0f }, { -35.0f, 1.0f, 3.75f },   // x = 0.25: 24 x 0.15625
+        { -10.0f, 0.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (WetDucker::dropDbFor (std::pow (10.0f, c.levelDb / 20.0f), c.depth), c.dropDb, 1.0e-3f)
+            << c.levelDb << " dB at depth " << c.depth;
+}
+
+TEST (Duck, StepsTheRepeatsBackUnderALoudInput)
+{
+    // A steady tone at -6 dBFS: the repeats drop by the whole depth's share of 24 dB.
+    auto input = silence (1.0);
+    for (auto& channel : input)
+        for (size_t i = 0; i < channel.size(); ++i)
+            channel[i] = 0.5f * (float) std::sin (2.0 * M_PI * 440.0 * (double) i / rate);
+
+    const auto wetLevel = [&] (float duck)
+    {
+        WetOnly wet (0.0f);
+        setParameter (wet.processor, ParameterIDs::duck, duck);
+        return peakOf (run (wet.processor, input)[0], 0.6, 1.0, rate);
+    };
+
+    const auto open = wetLevel (0.0f);
+    EXPECT_NEAR (20.0f * std::log10 (wetLevel (100.0f) / open), -24.0f, 0.5f);
+    EXPECT_NEAR (20.0f * std::log10 (wetLevel (50.0f) / open), -12.0f, 0.5f);
+}
+
+//==============================================================================
+TEST (HostTap, TakesEachPressAsATap)
+{
+    HostTap tap;
+
+    // The parameter's state at the start of each block, and the beat a press makes, if any.
+    const struct
+    {
+        bool on;
+        double atMs;
+        double beat;   // 0: none
+    } blocks[] {
+        { true, 0.0, 0.0 },                                // the first tap
+        { true, 100.0, 0.0 },                              // held: no new tap
+        { false, 200.0, 0.0 },  { true, 500.0, 500.0 },    // the second tap, 500 ms on
+        { false, 600.0, 0.0 },  { true, 650.0, 0.0 },      // 150 ms on: faster than 300 BPM, a bounce
+        { false, 700.0, 0.0 },  { true, 1000.0, 500.0 },   // 500 ms after the last tap taken
+        { false, 1100.0, 0.0 }, { true, 3500.0, 0.0 },     // after a pause of 2.5 s a new count starts
+        { false, 3600.0, 0.0 }, { true, 3900.0, 400.0 },
+    };
+
+    for (const auto& b : blocks)
+    {
+        tap.read (b.on, b.atMs);
+        EXPECT_EQ (tap.takeBeat().value_or (0.0), b.beat) << "at " << b.atMs;
+    }
+}
+
+TEST (HostTap, SetsTheDelayOnFreeAndTheOwnTempoOnANote)
+{
+    // Presses about half a second apart, each held for one block.
+    for (const auto* sync : { "Free", "1/4" })
+    {
+        PT2399EffectDSMProcessor processor;
+        setParameter (processor, ParameterIDs::delaySync, choiceIndexOf (ParameterIDs::delaySync, sync));
+        processor.prepareToPlay (rate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const auto blocksPerBeat = (int) (0.5 * rate / blockSize);   // 46 blocks: 490.7 ms
+
+        for (int b = 0; b <= 2 * blocksPerBeat + 1; ++b)
+        {
+            setParameter (processor, ParameterIDs::tap, b % blocksPerBeat == 0 ? 1.0f : 0.0f);
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+
+        // The beat reaches the parameters with the processor's timer, on the message thread.
+        juce::Thread::sleep (100);
+        juce::Timer::callPendingTimersSynchronously();
+
+        const auto beatMs = blocksPerBeat * blockSize * 1000.0 / rate;
+        if (juce::String (sync) == "Free")
+            EXPECT_NEAR (PT2399DSMChannel::lineDelaySecondsFor (getParameter (processor, ParameterIDs::rpin6)) * 1000.0, beatMs, 1.0);
+        else
+            EXPECT_NEAR (processor.tempo.getOwnBpm(), 60000.0 / beatMs, 0.01);
+    }
+}
