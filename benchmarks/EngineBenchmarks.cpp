@@ -1,7 +1,7 @@
 // KESTREL's speed: the real-time factor of processBlock in stereo at 48 kHz with 512-sample blocks and
 // the cost of one modulator tick, beside the same figures for the literal reference engine kept
 // with the tests, and the floor: the cost of a tick's loop-carried chains alone. The settings with
-// the clock in motion (modulated, gliding) are also set against the same settings with it still.
+// the clock in motion (modulated, gliding) and the crossing stereo modes are also set against the same settings at rest, on Dual.
 // After the usual Google Benchmark output it prints a summary table with the ratios.
 
 #include "engine/tickloop/TickChains.h"
@@ -31,7 +31,8 @@ namespace
         const char* syncNote = nullptr;    // the delay on this note value, at the own tempo of 120 BPM
         ClockMotion::Settings motion {};   // still: no depth, no glide
         float glideTo = 0.0f;              // above 0: every other block sets the delay to this, so a glide is always under way
-        const char* still = nullptr;       // the same setting with the clock still, whose time this one's is set against
+        const char* base = nullptr;        // the same setting with the clock still, or on Dual, whose time this one's is set against
+        int stereoMode = ParameterChoices::dual;
 
         /** The DELAY_SYNC choice: "Free" unless a note value is given. */
         int syncChoice() const { return syncNote != nullptr ? TempoSync::choices().indexOf (syncNote) : TempoSync::free; }
@@ -55,6 +56,10 @@ namespace
         { "defaults, modulated", 4, 10.0f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f, .spreadDegrees = 90.0f }, 0.0f, defaults },
         { "worst, modulated", 5, 0.5f, nullptr, { .rateHz = 5.0f, .depthCents = 50.0f, .spreadDegrees = 90.0f }, 0.0f, worst },
         { "defaults, gliding", 4, 10.0f, nullptr, { .glideMs = 2000.0f }, 12.0f, defaults },
+        { "defaults, ping-pong", 4, 10.0f, nullptr, {}, 0.0f, defaults, ParameterChoices::pingPong },
+        { "defaults, cross", 4, 10.0f, nullptr, {}, 0.0f, defaults, ParameterChoices::cross },
+        { "worst, ping-pong", 5, 0.5f, nullptr, {}, 0.0f, worst, ParameterChoices::pingPong },
+        { "worst, cross", 5, 0.5f, nullptr, {}, 0.0f, worst, ParameterChoices::cross },
     };
 
     /** The delay setting of a block: a setting that glides turns back and forth. */
@@ -117,6 +122,7 @@ namespace
         TestHelpers::setParameter (processor, ParameterIDs::modShape, (float) setting.motion.shape);
         TestHelpers::setParameter (processor, ParameterIDs::modSpread, setting.motion.spreadDegrees);
         TestHelpers::setParameter (processor, ParameterIDs::glide, setting.motion.glideMs);
+        TestHelpers::setParameter (processor, ParameterIDs::stereoMode, (float) setting.stereoMode);
         processor.prepareToPlay (sampleRate, blockSize);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -160,14 +166,30 @@ namespace
                 for (size_t channel = 0; channel < 2; ++channel)
                 {
                     auto& engine = engines[channel];
-                    auto& samples = buffer[channel];
-                    std::copy_n (input.data() + block * blockSize, blockSize, samples.begin());
+                    std::copy_n (input.data() + block * blockSize, blockSize, buffer[channel].begin());
                     const auto& m = setting.motion;
                     engine.setClockMotion (m.rateHz, m.depthCents, m.shape, m.spreadDegrees, m.glideMs);
                     engine.setParameters (0.0f, false, 10.0f, rpin6Of (setting, block), 0.0f, 100.0f, 100.0f);
+                }
 
-                    for (auto& x : samples)
-                        x = engine.processSample (x);
+                for (size_t i = 0; i < (size_t) blockSize; ++i)
+                {
+                    auto &left = buffer[0][i], &right = buffer[1][i];
+
+                    if (setting.stereoMode == ParameterChoices::dual)
+                    {
+                        left = engines[0].processSample (left);
+                        right = engines[1].processSample (right);
+                        continue;
+                    }
+
+                    if (setting.stereoMode == ParameterChoices::pingPong)
+                    {
+                        left = (left + right) * 0.5f;
+                        right = 0.0f;
+                    }
+
+                    LiteralPT2399Channel::processCrossed (engines[0], left, engines[1], right);
                 }
             }
 
@@ -258,7 +280,7 @@ namespace
             out << "\n"
                 << std::left << std::setw (28) << "setting" << std::right << std::setw (12) << "ns/tick" << std::setw (12) << "ref ns/tick"
                 << std::setw (12) << "RT factor" << std::setw (12) << "ref RT" << std::setw (10) << "speed-up" << std::setw (12)
-                << "floor ns" << std::setw (10) << "x floor" << std::setw (10) << "x still"
+                << "floor ns" << std::setw (10) << "x floor" << std::setw (10) << "x base"
                 << "\n";
 
             for (const auto& setting : settings)
@@ -277,10 +299,10 @@ namespace
                     out << std::setw (12) << floor->second.nsPerTick << std::setw (9) << engine->second.nsPerTick / floor->second.nsPerTick
                         << "x";
 
-                // A clock in motion: its time against the same setting's with the clock still.
-                if (const auto still = figures.find (std::string ("processBlock/") + (setting.still != nullptr ? setting.still : ""));
-                    still != figures.end())
-                    out << std::setw (9) << still->second.rtFactor / engine->second.rtFactor << "x";
+                // A clock in motion or a crossing stereo mode: its time against the same setting's at rest, on Dual.
+                if (const auto base = figures.find (std::string ("processBlock/") + (setting.base != nullptr ? setting.base : ""));
+                    base != figures.end())
+                    out << std::setw (9) << base->second.rtFactor / engine->second.rtFactor << "x";
 
                 out << "\n";
             }
