@@ -295,7 +295,7 @@ TEST (TapButton, LightsWhileTappingAndTapsOnTheKeyT)
     EXPECT_FALSE (tap.getToggleState());
 }
 
-TEST_F (EditorTest, BindsTheModulationControlsBothWays)
+TEST_F (EditorTest, BindsTheBandsControlsBothWays)
 {
     // Each knob follows its parameter and moves it.
     const struct
@@ -309,6 +309,7 @@ TEST_F (EditorTest, BindsTheModulationControlsBothWays)
         { ParameterIDs::modDepth, 50.0f, "50 cents", 12.0 },
         { ParameterIDs::modSpread, 180.0f, "180\xc2\xb0", 45.0 },
         { ParameterIDs::glide, 500.0f, "500 ms", 1500.0 },
+        { ParameterIDs::duck, 40.0f, "40%", 75.0 },
     };
 
     for (const auto& c : knobs)
@@ -331,10 +332,55 @@ TEST_F (EditorTest, BindsTheModulationControlsBothWays)
     EXPECT_EQ (getParameter (processor, ParameterIDs::modShape), 1.0f);
     EXPECT_EQ (shape.getText(), "Triangle");
 
+    // The stereo box, by its choices' names, and the trails switch.
+    auto& stereo = part<juce::ComboBox> ("stereoMode");
+    setParameter (processor, ParameterIDs::stereoMode, 2.0f);
+    EXPECT_EQ (stereo.getText(), "Cross");
+    stereo.setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_EQ (getParameter (processor, ParameterIDs::stereoMode), 1.0f);
+    EXPECT_EQ (stereo.getText(), "Ping-pong");
+
+    auto& trails = part<juce::ToggleButton> ("trails");
+    setParameter (processor, ParameterIDs::trails, 1.0f);
+    EXPECT_TRUE (trails.getToggleState());
+    trails.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (getParameter (processor, ParameterIDs::trails), 0.0f);
+
     // Folded, the band hides them with the rest.
     auto& fold = part<FoldSwitch> ("bandFold");
     click (fold);
-    EXPECT_FALSE (shape.isVisible());
-    EXPECT_FALSE (slider (ParameterIDs::glide).isVisible());
-    EXPECT_FALSE (caption (ParameterIDs::glide).isVisible());
+    for (auto* hidden :
+         { static_cast<juce::Component*> (&shape), static_cast<juce::Component*> (&stereo), static_cast<juce::Component*> (&trails),
+           static_cast<juce::Component*> (&slider (ParameterIDs::glide)), static_cast<juce::Component*> (&caption (ParameterIDs::glide)),
+           static_cast<juce::Component*> (&slider (ParameterIDs::duck)) })
+        EXPECT_FALSE (hidden->isVisible()) << hidden->getComponentID();
+}
+
+TEST_F (EditorTest, LightsTheTapSwitchWhileTheHostHoldsTap)
+{
+    auto& tap = part<TapButton> ("tap");
+    EXPECT_FALSE (tap.getToggleState());
+
+    // A host's change on the message thread reaches the switch at once.
+    for (const auto held : { true, false })
+    {
+        setParameter (processor, ParameterIDs::tap, held ? 1.0f : 0.0f);
+        EXPECT_EQ (tap.getToggleState(), held);
+    }
+}
+
+TEST_F (EditorTest, DrawsTheBandsSwitchesAsPlainAsItsCaptions)
+{
+    // The darkest pixel of each switch's text is as black as a caption's, not the unlit grey.
+    for (const auto* id : { "bandFold", "presetMenu" })
+    {
+        auto& target = part (id);
+        const auto image = target.createComponentSnapshot (target.getLocalBounds());
+        auto darkest = 1.0f;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                darkest = std::min (darkest, image.getPixelAt (x, y).getBrightness());
+
+        EXPECT_LT (darkest, 0.15f) << id;
+    }
 }

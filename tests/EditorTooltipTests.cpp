@@ -180,8 +180,8 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 {
     auto& tooltip = part<CustomTooltipComponent> ("tooltip");
 
-    // The panel's sixteen controls and the band's ten.
-    EXPECT_EQ (tooltip.getNumRegistered(), 26);
+    // The panel's sixteen controls and the band's thirteen.
+    EXPECT_EQ (tooltip.getNumRegistered(), 29);
     EXPECT_EQ (tooltip.getTooltipFor (part ("presetName")), "KESTREL v1.0.0");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Current plugin CPU load.");
     EXPECT_EQ (tooltip.getTooltipFor (part ("previousPreset")), "Previous preset");
@@ -198,8 +198,9 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 
     tooltip.registerTooltip (part ("cpu"), "Load");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Load");
-    EXPECT_EQ (tooltip.getNumRegistered(), 26);
-    for (const auto* id : { "bandFold", "sync", "tap", "tempoReadout", "presetMenu", "modShape", ParameterIDs::modRate,
-                            ParameterIDs::modDepth, ParameterIDs::modSpread, ParameterIDs::glide })
+    EXPECT_EQ (tooltip.getNumRegistered(), 29);
+    for (const auto* id :
+         { "bandFold", "sync", "tap", "tempoReadout", "presetMenu", "modShape", ParameterIDs::modRate, ParameterIDs::modDepth,
+           ParameterIDs::modSpread, ParameterIDs::glide, "stereoMode", "trails", ParameterIDs::duck })
         EXPECT_NE (tooltip.getTooltipFor (part (id)), "") << id;
 }

@@ -24,9 +24,25 @@ namespace
     const juce::Rectangle<int> shapeBounds { 306, 37, 74, 22 };
     constexpr int knobsLeft = 392, knobSlot = 70, knobSize = 46, knobTop = 25;
 
+    // The second row, the stage's, as the first one lower down: the choice box under the sync's,
+    // the switch under the tap's and the knob in the slot after it.
+    constexpr int rowHeight = 66;
+    const juce::Rectangle<int> stereoBounds = syncBounds.translated (0, rowHeight);
+    // The trails switch is a plain tick box, its caption under it as the tap switch's is.
+    const juce::Rectangle<int> trailsBounds = juce::Rectangle<int> (20, 20).withCentre (tapBounds.getCentre()).translated (0, rowHeight);
+    constexpr int duckSlotX = 190;
+
     juce::Rectangle<int> captionUnder (juce::Rectangle<int> control)
     {
-        return { control.getX() - 8, captionTop, control.getWidth() + 16, captionHeight };
+        const auto row = control.getY() >= rowHeight ? 1 : 0;
+        return { control.getX() - 8, captionTop + row * rowHeight, control.getWidth() + 16, captionHeight };
+    }
+
+    /** A knob in its slot and its caption under it, in a row. */
+    void placeKnob (ParameterControl& knob, int slotX, int row)
+    {
+        knob.getSlider().setBounds (slotX + (knobSlot - knobSize) / 2, knobTop + row * rowHeight, knobSize, knobSize);
+        knob.getCaption().setBounds (slotX - 4, captionTop + row * rowHeight, knobSlot + 8, captionHeight);
     }
 
     // The clock's motion's knobs; their captions, tooltips and readouts are the parameter table's.
@@ -88,9 +104,27 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
         tooltip.registerTooltip (motionKnobs[i]->getSlider(), row.tooltip);
     }
 
+    stereoBox.setComponentID ("stereoMode");
+    addChoices (stereoBox, ParameterIDs::stereoMode);
+    addAndMakeVisible (stereoBox);
+    tooltip.registerTooltip (stereoBox, findParameterRow (ParameterIDs::stereoMode)->tooltip);
+
+    trailsSwitch.setComponentID ("trails");
+    for (const auto colour : { juce::ToggleButton::tickColourId, juce::ToggleButton::tickDisabledColourId })
+        trailsSwitch.setColour (colour, juce::Colours::black);
+    addAndMakeVisible (trailsSwitch);
+    tooltip.registerTooltip (trailsSwitch, findParameterRow (ParameterIDs::trails)->tooltip);
+
+    const auto& duckRow = *findParameterRow (ParameterIDs::duck);
+    duckKnob = std::make_unique<ParameterControl> (processor.parameters, duckRow, smallKnob, knobLookAndFeel, fonts);
+    duckKnob->addTo (*this);
+    tooltip.registerTooltip (duckKnob->getSlider(), duckRow.tooltip);
+
     for (auto [caption, text] :
          { std::pair { &syncCaption, findParameterRow (ParameterIDs::delaySync)->caption }, std::pair { &tapCaption, "Tap" },
-           std::pair { &shapeCaption, findParameterRow (ParameterIDs::modShape)->caption } })
+           std::pair { &shapeCaption, findParameterRow (ParameterIDs::modShape)->caption },
+           std::pair { &stereoCaption, findParameterRow (ParameterIDs::stereoMode)->caption },
+           std::pair { &trailsCaption, findParameterRow (ParameterIDs::trails)->caption } })
     {
         caption->setText (text, juce::dontSendNotification);
         PanelStyle::styleCaption (*caption);
@@ -102,6 +136,16 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
                                                                                                ParameterIDs::delaySync, syncBox);
     shapeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor.parameters,
                                                                                                 ParameterIDs::modShape, shapeBox);
+    stereoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor.parameters,
+                                                                                                 ParameterIDs::stereoMode, stereoBox);
+    trailsAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.parameters, ParameterIDs::trails,
+                                                                                               trailsSwitch);
+
+    // The Tap switch does not go through TAP: its taps keep the message thread's finer clock and
+    // work without audio running, and a host recording automation gets no taps of its own back.
+    tapAttachment = std::make_unique<juce::ParameterAttachment> (*processor.parameters.getParameter (ParameterIDs::tap),
+                                                                 [this] (float value) { tapButton.showHeld (value >= 0.5f); });
+    tapAttachment->sendInitialUpdate();
     showOpen (true);
 }
 
@@ -124,10 +168,10 @@ void ControlBand::showOpen (bool shouldBeOpen)
     foldSwitch.showOpen (open);
 
     for (auto* part : std::initializer_list<juce::Component*> { &syncBox, &syncCaption, &tapButton, &tapCaption, &tempoReadout, &shapeBox,
-                                                                &shapeCaption })
+                                                                &shapeCaption, &stereoBox, &stereoCaption, &trailsSwitch, &trailsCaption })
         part->setVisible (open);
 
-    for (auto& knob : motionKnobs)
+    for (auto* knob : { motionKnobs[0].get(), motionKnobs[1].get(), motionKnobs[2].get(), motionKnobs[3].get(), duckKnob.get() })
         for (auto* part : std::initializer_list<juce::Component*> { &knob->getSlider(), &knob->getCaption() })
             part->setVisible (open);
 }
@@ -164,9 +208,11 @@ void ControlBand::resized()
     shapeCaption.setBounds (captionUnder (shapeBounds));
 
     for (size_t i = 0; i < motionKnobs.size(); ++i)
-    {
-        const auto slotX = knobsLeft + (int) i * knobSlot;
-        motionKnobs[i]->getSlider().setBounds (slotX + (knobSlot - knobSize) / 2, knobTop, knobSize, knobSize);
-        motionKnobs[i]->getCaption().setBounds (slotX - 4, captionTop, knobSlot + 8, captionHeight);
-    }
+        placeKnob (*motionKnobs[i], knobsLeft + (int) i * knobSlot, 0);
+
+    stereoBox.setBounds (stereoBounds);
+    stereoCaption.setBounds (captionUnder (stereoBounds));
+    trailsSwitch.setBounds (trailsBounds);
+    trailsCaption.setBounds (captionUnder (trailsBounds));
+    placeKnob (*duckKnob, duckSlotX, 1);
 }

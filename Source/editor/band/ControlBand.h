@@ -12,15 +12,16 @@
 class CustomTooltipComponent;
 class UIFontLookAndFeel;
 
-/** The band under the panel, for the performer's controls: the delay's sync to the music's tempo,
-    tap tempo and the tempo in use, then the clock's modulation and glide. It folds to a slim strip with one click on its switch; the
-    editor keeps the panel above it as it is either way. The strip also holds, at its right end,
-    the switch that opens the preset menu. */
+/** The band under the panel, for the performer's controls: in its first row the delay's sync to
+    the music's tempo, tap tempo and the tempo in use, then the clock's modulation and glide; in its
+    second the stage: how the two chips are wired, trails and ducking. It folds to a slim strip
+    with one click on its switch; the editor keeps the panel above it as it is either way. The
+    strip also holds, at its right end, the switch that opens the preset menu. */
 class ControlBand : public juce::Component
 {
 public:
     /** The band's height at 100 %, open and folded. */
-    static constexpr int openHeight = 96;
+    static constexpr int openHeight = 162;
     static constexpr int foldedHeight = 22;
 
     ControlBand (PT2399EffectDSMProcessor&, CustomTooltipComponent&, const UIFontLookAndFeel& fonts, juce::LookAndFeel& switchLookAndFeel,
@@ -63,6 +64,14 @@ private:
     juce::Label shapeCaption;
     std::array<std::unique_ptr<ParameterControl>, 4> motionKnobs;   // rate, depth, spread, glide
 
-    // Declared last, so that they go before the boxes they bind.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> syncAttachment, shapeAttachment;
+    juce::ComboBox stereoBox;
+    juce::Label stereoCaption;
+    juce::ToggleButton trailsSwitch;
+    juce::Label trailsCaption;
+    std::unique_ptr<ParameterControl> duckKnob;
+
+    // Declared last, so that they go before the controls they bind.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> syncAttachment, shapeAttachment, stereoAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> trailsAttachment;
+    std::unique_ptr<juce::ParameterAttachment> tapAttachment;   // lights the Tap switch while the host holds TAP
 };

@@ -44,10 +44,16 @@ void TapButton::tap()
 void TapButton::showTapping()
 {
     const auto tapping = tempo.isTapping (clock());
-    setToggleState (tapping, juce::dontSendNotification);
+    setToggleState (tapping || heldByHost, juce::dontSendNotification);
 
     if (tapping)
         startTimer (checkIntervalMs);
     else
         stopTimer();
+}
+
+void TapButton::showHeld (bool held)
+{
+    heldByHost = held;
+    showTapping();
 }

@@ -32,6 +32,9 @@ public:
     /** Lights the switch while a count goes on; its timer calls it until the count ends. */
     void showTapping();
 
+    /** Lights the switch while the host holds the TAP parameter on, as a footswitch pressed. */
+    void showHeld (bool held);
+
     void parentHierarchyChanged() override { shortcuts.listenInWindowOf (*this); }
 
 private:
@@ -39,5 +42,6 @@ private:
 
     Clock clock;
     TapTempo tempo;
+    bool heldByHost = false;
     WindowShortcuts shortcuts;
 };

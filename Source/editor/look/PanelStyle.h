@@ -16,11 +16,11 @@ namespace PanelStyle
         box.setColour (juce::ComboBox::outlineColourId, juce::Colours::black);
     }
 
-    /** The quiet grey of the small switches drawn as text (the band's fold switch, its preset
-        menu), darker under the mouse. */
+    /** The small switches drawn as text (the band's fold switch, its preset menu): black, as
+        the captions are, so that they are as plain to see; the lit grey under the mouse. */
     inline juce::Colour switchColour (bool highlighted)
     {
-        return highlighted ? EditorColours::lit : EditorColours::unlit;
+        return highlighted ? EditorColours::lit : juce::Colours::black;
     }
 
     /** The width of those switches' small triangle, and the gap between it and their text. */
