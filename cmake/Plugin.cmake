@@ -26,9 +26,12 @@ target_sources(KESTREL PRIVATE
     Source/engine/DitherNoise.cpp
     Source/engine/PT2399DSMChannel.cpp
     Source/engine/tickloop/VectorPath.cpp
+    Source/processor/DryWetMix.cpp
     Source/processor/EditorView.cpp
     Source/processor/LoadMeter.cpp
+    Source/processor/ParameterCurves.cpp
     Source/processor/ParameterDocument.cpp
+    Source/processor/ParameterText.cpp
     Source/processor/Parameters.cpp
     Source/processor/PluginProcessor.cpp
     Source/processor/ScopeRing.cpp

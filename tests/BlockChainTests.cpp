@@ -14,30 +14,10 @@ namespace
     constexpr double rate = 48000.0;
     constexpr int blockSize = 480;
 
-    /** Runs interleaved-free channel data through a processor in blocks and returns what came out. */
     std::vector<std::vector<float>> run (PT2399EffectDSMProcessor& processor, std::vector<std::vector<float>> channels,
                                          int block = blockSize)
     {
-        const auto numChannels = (int) channels.size();
-        const auto length = (int) channels[0].size();
-        juce::AudioBuffer<float> buffer (numChannels, block);
-        juce::MidiBuffer midi;
-
-        for (int start = 0; start < length; start += block)
-        {
-            const auto n = std::min (block, length - start);
-            buffer.setSize (numChannels, n, false, false, true);
-
-            for (int c = 0; c < numChannels; ++c)
-                buffer.copyFrom (c, 0, channels[(size_t) c].data() + start, n);
-
-            processor.processBlock (buffer, midi);
-
-            for (int c = 0; c < numChannels; ++c)
-                std::copy_n (buffer.getReadPointer (c), n, channels[(size_t) c].begin() + start);
-        }
-
-        return channels;
+        return runInBlocks (processor, std::move (channels), block);
     }
 
     std::vector<float> popAll (PT2399EffectDSMProcessor& processor)

@@ -30,32 +30,17 @@ namespace
             channel[start + i] += 0.5f * (float) std::sin (2.0 * M_PI * 1000.0 * (double) i / rate);
     }
 
-    /** Runs channels through a prepared processor in blocks; a change between blocks at a time. */
+    /** Runs channels through a prepared processor in blocks; a change before the first block from a time on. */
     std::vector<std::vector<float>> run (PT2399EffectDSMProcessor& processor, std::vector<std::vector<float>> channels,
                                          double changeAt = -1.0, const std::function<void()>& change = {})
     {
-        const auto numChannels = (int) channels.size();
-        const auto length = (int) channels[0].size();
-        juce::AudioBuffer<float> buffer (numChannels, blockSize);
-        juce::MidiBuffer midi;
-
-        for (int start = 0; start < length; start += blockSize)
-        {
-            if (change && start >= (int) (changeAt * rate) && start - blockSize < (int) (changeAt * rate))
-                change();
-
-            const auto n = std::min (blockSize, length - start);
-            buffer.setSize (numChannels, n, false, false, true);
-            for (int c = 0; c < numChannels; ++c)
-                buffer.copyFrom (c, 0, channels[(size_t) c].data() + start, n);
-
-            processor.processBlock (buffer, midi);
-
-            for (int c = 0; c < numChannels; ++c)
-                std::copy_n (buffer.getReadPointer (c), n, channels[(size_t) c].begin() + start);
-        }
-
-        return channels;
+        const auto changeSample = (int) (changeAt * rate);
+        return runInBlocks (processor, std::move (channels), blockSize,
+                            [&] (int start)
+                            {
+                                if (change && start >= changeSample && start - blockSize < changeSample)
+                                    change();
+                            });
     }
 
     /** A processor that gives the echoes alone: no dry signal, the wet at 0 dB. */

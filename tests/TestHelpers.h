@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -124,5 +125,35 @@ namespace TestHelpers
         }
 
         return signal;
+    }
+
+    /** Runs channels through a processor in blocks of blockSize and returns what came out;
+        beforeBlock, if given, hears each block's first sample before the block runs. */
+    inline std::vector<std::vector<float>> runInBlocks (PT2399EffectDSMProcessor& processor, std::vector<std::vector<float>> channels,
+                                                        int blockSize, const std::function<void (int start)>& beforeBlock = {})
+    {
+        const auto numChannels = (int) channels.size();
+        const auto length = (int) channels[0].size();
+        juce::AudioBuffer<float> buffer (numChannels, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < length; start += blockSize)
+        {
+            if (beforeBlock)
+                beforeBlock (start);
+
+            const auto n = std::min (blockSize, length - start);
+            buffer.setSize (numChannels, n, false, false, true);
+
+            for (int c = 0; c < numChannels; ++c)
+                buffer.copyFrom (c, 0, channels[(size_t) c].data() + start, n);
+
+            processor.processBlock (buffer, midi);
+
+            for (int c = 0; c < numChannels; ++c)
+                std::copy_n (buffer.getReadPointer (c), n, channels[(size_t) c].begin() + start);
+        }
+
+        return channels;
     }
 }

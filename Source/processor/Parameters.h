@@ -1,9 +1,11 @@
 #pragma once
 
-#include "tempo/TempoSync.h"
+#include "ParameterCurves.h"
+#include "ParameterText.h"
 #include "engine/ClockMotion.h"
 #include "engine/PT2399DSMChannel.h"
 #include "engine/PT2399Model.h"
+#include "tempo/TempoSync.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -42,47 +44,6 @@ namespace ParameterIDs
     bool isLevel (const juce::String& id);
 }
 
-/** Levels at or below this many dB are off: the level sliders' lowest stretch, "-inf dB". */
-inline constexpr float silenceDecibels = -96.0f;
-
-/** Levels above silence that still read as off: they round to -96 dB, and sit on the off position. */
-inline constexpr double offLevelDecibels = -95.95;
-
-/** The mappings between a parameter's value and its normalised position, for the parameters
-    whose travel is shaped by hand rather than by a skew factor, and from a level to its gain. */
-namespace ParameterCurves
-{
-    /** Level in dB to gain; silenceDecibels and below is silence. */
-    float gainForLevel (float decibels);
-
-    /** Levels in dB: the lowest twentieth is off, then -12 dB to 0 dB, a flat 0 dB stretch, and 0 dB to +12 dB. */
-    float levelFromNormalised (float proportion);
-    float normalisedFromLevel (float decibels);
-
-    /** Feedback: exponential from 0 to 1 over the first 0.66 of the travel, then linear up to 2. */
-    float feedbackFromNormalised (float proportion);
-    float normalisedFromFeedback (float feedback);
-}
-
-/** The conversions between parameter values and the texts that hosts show and users type. */
-namespace ParameterText
-{
-    juce::String levelToText (float decibels);
-    float levelFromText (const juce::String& text);
-
-    juce::String delayToText (float rpin6);
-    float delayFromText (const juce::String& text);
-
-    juce::String unitToText (float value, int decimals, const juce::String& unit);
-    float unitFromText (const juce::String& text, const juce::String& unit);
-
-    /** The number a text starts with, after spaces ("400 ms" is 400, "1e3" 1000); text that starts
-        with none reads as 0, and so does "nan". */
-    double leadingNumberFrom (const juce::String& text);
-
-    /** The whole text as a finite number, or nothing: "12abc", "nan", "inf" and "" are not numbers. */
-    std::optional<double> finiteNumberFrom (const juce::String& text);
-}
 
 //==============================================================================
 /** The framework class that holds a parameter. */
@@ -417,16 +378,6 @@ struct ParameterIndex
 
 /** The table's entry for an ID, or null. */
 const ParameterRow* findParameterRow (const juce::String& id);
-
-namespace ParameterText
-{
-    /** The editor's readout of a value, as the row's readout says ("144 ms"). */
-    juce::String readoutToText (const ParameterRow&, double value);
-
-    /** The value that a text typed into the editor gives, read in the readout's units ("400 ms",
-        "-inf"); text that is no number reads as 0, and a number past the range of doubles as an infinity. */
-    double readoutFromText (const ParameterRow&, const juce::String& text);
-}
 
 /** Builds the parameters of the table, in its order. */
 namespace KestrelParameters

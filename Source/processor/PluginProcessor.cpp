@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "FiniteSamples.h"
 #include "OutputDisplay.h"
 #include "ParameterDocument.h"
 #include "editor/PluginEditor.h"
@@ -11,30 +12,7 @@
 
 namespace
 {
-    /** A NaN or infinity would stay in every filter and integrator it reached, silencing the echo
-        for good; where one enters, or a huge input overflows a gain, it is taken as silence. */
-    inline float finiteOrSilence (float x) noexcept
-    {
-        return std::isfinite (x) ? x : 0.0f;
-    }
-
     using ParameterCurves::gainForLevel;
-
-    /** The framework's state blob holds its XML text after a magic number and the text's length;
-        the text must be safe for the framework's parser before getXmlFromBinary hands it over. */
-    bool isSafeStateText (const void* data, int sizeInBytes)
-    {
-        if (data == nullptr || sizeInBytes <= 8)
-            return true;   // nothing the framework reads as text
-
-        const auto* bytes = static_cast<const char*> (data);
-        const auto declared = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
-
-        if (declared <= 0)
-            return true;
-
-        return SafeXmlText::isSafe (bytes + 8, (size_t) std::min (sizeInBytes - 8, declared));
-    }
 }
 
 //==============================================================================
@@ -98,10 +76,8 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
 
     namespace ID = ParameterIDs;
     resetGain (inputGain, 0.2, gainForLevel (parameterValues.load (ID::inputLevel)));
-    resetGain (dryGain, 0.2, gainForLevel (parameterValues.load (ID::dryLevel)));
-    resetGain (wetGain, 0.2, gainForLevel (parameterValues.load (ID::wetLevel)));
-    resetGain (passthroughMix, 0.1, parameterValues.load (ID::passthrough) >= 0.5f ? 1.0f : 0.0f);
-    resetGain (chipInputFade, 0.1, passthroughMix.getTargetValue());
+    dryWetMix.prepare (newSampleRate, gainForLevel (parameterValues.load (ID::dryLevel)),
+                       gainForLevel (parameterValues.load (ID::wetLevel)), parameterValues.load (ID::passthrough) >= 0.5f);
     wetDucker.prepare (newSampleRate);
 
     // At least one sample, so that every block can be processed in pieces that fit.
@@ -130,10 +106,8 @@ PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters
     auto& values = parameterValues;
 
     inputGain.setTargetValue (gainForLevel (values.load (ID::inputLevel)));
-    dryGain.setTargetValue (gainForLevel (values.load (ID::dryLevel)));
-    wetGain.setTargetValue (gainForLevel (values.load (ID::wetLevel)));
-    passthroughMix.setTargetValue (values.load (ID::passthrough) >= 0.5f ? 1.0f : 0.0f);
-    chipInputFade.setTargetValue (passthroughMix.getTargetValue());
+    dryWetMix.setTargets (gainForLevel (values.load (ID::dryLevel)), gainForLevel (values.load (ID::wetLevel)),
+                          values.load (ID::passthrough) >= 0.5f);
 
     return { juce::jlimit (0.0f, 1.0f, values.load (ID::brightness) * 0.01f),
              values.load (ID::feedbackHpf),
@@ -217,12 +191,12 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
     }
 
     applyInputGain (wet.data(), dry.data(), numChannels, length);
-    fadeChipInput (wet.data(), numChannels, length, settings.trails);
+    dryWetMix.fadeChipInput (wet.data(), numChannels, length, settings.trails);
     routeChipInput (wet.data(), numChannels, length, settings.stereoMode);
     runEngines (wet.data(), numChannels, length, settings.stereoMode);
-    compressWet (wet.data(), numChannels, length);
-    duckWet (dry.data(), wet.data(), numChannels, length, settings.duckDepth);
-    mixDryAndWet (wet.data(), dry.data(), numChannels, length, settings.trails);
+    wetCompressor.process (wet.data(), numChannels, length);
+    wetDucker.process (dry.data(), wet.data(), numChannels, length, settings.duckDepth);
+    dryWetMix.mix (wet.data(), dry.data(), numChannels, length, settings.trails);
     feedDisplay (wet.data(), numChannels, length);
 }
 
@@ -231,7 +205,7 @@ void PT2399EffectDSMProcessor::applyInputGain (float* const* wet, float* const* 
 {
     const auto apply = [&] (int channel, int i, float gain)
     {
-        const auto x = finiteOrSilence (wet[channel][i]);
+        const auto x = FiniteSamples::orSilence (wet[channel][i]);
         dry[channel][i] = x;
         wet[channel][i] = x * gain;
     };
@@ -252,23 +226,6 @@ void PT2399EffectDSMProcessor::applyInputGain (float* const* wet, float* const* 
         const auto gain = inputGain.getNextValue();
         for (int channel = 0; channel < numChannels; ++channel)
             apply (channel, i, gain);
-    }
-}
-
-/** With Trails, the chips' input fades out as the passthrough fades in, so that their echoes ring out. */
-void PT2399EffectDSMProcessor::fadeChipInput (float* const* wet, int numChannels, int length, bool trails)
-{
-    if (! trails)
-    {
-        chipInputFade.skip (length);
-        return;
-    }
-
-    for (int i = 0; i < length; ++i)
-    {
-        const auto keep = 1.0f - chipInputFade.getNextValue();
-        for (int channel = 0; channel < numChannels; ++channel)
-            wet[channel][i] *= keep;
     }
 }
 
@@ -295,59 +252,6 @@ void PT2399EffectDSMProcessor::runEngines (float* const* wet, int numChannels, i
         PT2399DSMChannel::processPair (*dsmChannels[0], wet[0], *dsmChannels[1], wet[1], length, feedback);
     else if (numChannels == 1)
         dsmChannels[0]->process (wet[0], length);
-}
-
-void PT2399EffectDSMProcessor::compressWet (float* const* wet, int numChannels, int length)
-{
-    wetCompressor.process (wet, numChannels, length);
-}
-
-/** The ducking's drop on the wet signal, after the compressor and outside the feedback loop. */
-void PT2399EffectDSMProcessor::duckWet (const float* const* dry, float* const* wet, int numChannels, int length, float depth)
-{
-    wetDucker.process (dry, wet, numChannels, length, depth);
-}
-
-/** Dry and wet at their smoothed gains, crossfaded to the raw input by the passthrough amount;
-    with Trails only the dry path crossfades, and the wet one sounds on at its level. */
-void PT2399EffectDSMProcessor::mixDryAndWet (float* const* wet, const float* const* dry, int numChannels, int length, bool trails)
-{
-    const auto mix = [&] (int channel, int i, float d, float w, float p)
-    {
-        const auto x = dry[channel][i];
-        const auto y = wet[channel][i];
-
-        if (trails)
-        {
-            const auto direct = x * d;
-            wet[channel][i] = finiteOrSilence ((x - direct) * p + direct + w * y);
-            return;
-        }
-
-        const auto mixed = x * d + w * y;
-        wet[channel][i] = finiteOrSilence ((x - mixed) * p + mixed);
-    };
-
-    // Gains that have arrived give their targets at every sample: read them once, and the loops
-    // have no smoothers in them.
-    if (! dryGain.isSmoothing() && ! wetGain.isSmoothing() && ! passthroughMix.isSmoothing())
-    {
-        const auto d = dryGain.getTargetValue(), w = wetGain.getTargetValue(), p = passthroughMix.getTargetValue();
-        for (int channel = 0; channel < numChannels; ++channel)
-            for (int i = 0; i < length; ++i)
-                mix (channel, i, d, w, p);
-        return;
-    }
-
-    for (int i = 0; i < length; ++i)
-    {
-        const auto d = dryGain.getNextValue();
-        const auto w = wetGain.getNextValue();
-        const auto p = passthroughMix.getNextValue();
-
-        for (int channel = 0; channel < numChannels; ++channel)
-            mix (channel, i, d, w, p);
-    }
 }
 
 /** One display value per millisecond: the mean of the channels' output. */
@@ -398,7 +302,7 @@ void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 std::unique_ptr<juce::XmlElement> PT2399EffectDSMProcessor::readState (const void* data, int sizeInBytes)
 {
-    if (! isSafeStateText (data, sizeInBytes))
+    if (! SafeXmlText::isSafeInStateBlob (data, sizeInBytes))
         return {};
 
     auto xml = getXmlFromBinary (data, sizeInBytes);

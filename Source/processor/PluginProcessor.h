@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DryWetMix.h"
 #include "EditorView.h"
 #include "LoadMeter.h"
 #include "ParameterReaders.h"
@@ -117,12 +118,8 @@ private:
     // The stages of a piece of a block, in order.
     void processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length, const BlockSettings&);
     void applyInputGain (float* const* wet, float* const* dry, int numChannels, int length);
-    void fadeChipInput (float* const* wet, int numChannels, int length, bool trails);
     void routeChipInput (float* const* wet, int numChannels, int length, int stereoMode);
     void runEngines (float* const* wet, int numChannels, int length, int stereoMode);
-    void compressWet (float* const* wet, int numChannels, int length);
-    void duckWet (const float* const* dry, float* const* wet, int numChannels, int length, float depth);
-    void mixDryAndWet (float* const* wet, const float* const* dry, int numChannels, int length, bool trails);
     void feedDisplay (const float* const* output, int numChannels, int length);
 
     std::array<std::unique_ptr<PT2399DSMChannel>, 2> dsmChannels;
@@ -137,8 +134,8 @@ private:
     ParameterReaders parameterValues { parameters };
 
     double blockDurationSeconds = 0.0;
-    juce::SmoothedValue<float> inputGain, dryGain, wetGain, passthroughMix;
-    juce::SmoothedValue<float> chipInputFade;   // with Trails, the chips' input fades as passthroughMix rises
+    juce::SmoothedValue<float> inputGain;
+    DryWetMix dryWetMix;
     double scopeInterval = 1.0;
     double scopeCounter = 0.0;
     ScopeRing scopeRing;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+struct ParameterRow;
+
+/** The conversions between parameter values and the texts that hosts show and users type. */
+namespace ParameterText
+{
+    juce::String levelToText (float decibels);
+    float levelFromText (const juce::String& text);
+
+    juce::String delayToText (float rpin6);
+    float delayFromText (const juce::String& text);
+
+    juce::String unitToText (float value, int decimals, const juce::String& unit);
+    float unitFromText (const juce::String& text, const juce::String& unit);
+
+    /** The number a text starts with, after spaces ("400 ms" is 400, "1e3" 1000); text that starts
+        with none reads as 0, and so does "nan". */
+    double leadingNumberFrom (const juce::String& text);
+
+    /** The whole text as a finite number, or nothing: "12abc", "nan", "inf" and "" are not numbers. */
+    std::optional<double> finiteNumberFrom (const juce::String& text);
+
+    /** The editor's readout of a value, as the row's readout says ("144 ms"). */
+    juce::String readoutToText (const ParameterRow&, double value);
+
+    /** The value that a text typed into the editor gives, read in the readout's units ("400 ms",
+        "-inf"); text that is no number reads as 0, and a number past the range of doubles as an infinity. */
+    double readoutFromText (const ParameterRow&, const juce::String& text);
+}
