@@ -1,6 +1,5 @@
 #include "UserPresetFile.h"
 
-#include "processor/ParameterDocument.h"
 #include "platform/SafeXmlText.h"
 #include "platform/Utf8Text.h"
 
@@ -50,7 +49,7 @@ UserPresetFile::Reading UserPresetFile::read (const juce::File& file)
     if (document.xml == nullptr)
         return { {}, document.problem };
 
-    Preset preset { document.xml->getStringAttribute (nameAttribute), ParameterDocument::read (*document.xml, damagedEntry).values };
+    Preset preset { document.xml->getStringAttribute (nameAttribute), document.values };
 
     if (preset.name.isEmpty())
         preset.name = file.getFileNameWithoutExtension();
@@ -109,7 +108,7 @@ juce::String UserPresetFile::fileNameFor (const juce::String& presetName)
 //==============================================================================
 UserPresetFile::Document UserPresetFile::readDocument (const juce::File& file)
 {
-    const auto fail = [] (const juce::String& problem) { return Document { {}, problem }; };
+    const auto fail = [] (const juce::String& problem) { return Document { {}, {}, problem }; };
     const std::filesystem::path path (file.getFullPathName().toStdString());
     std::error_code error;
 
@@ -139,7 +138,7 @@ UserPresetFile::Document UserPresetFile::readDocument (const juce::File& file)
 
 UserPresetFile::Document UserPresetFile::parse (const juce::MemoryBlock& bytes)
 {
-    const auto fail = [] (const juce::String& problem) { return Document { {}, problem }; };
+    const auto fail = [] (const juce::String& problem) { return Document { {}, {}, problem }; };
     const auto* text = static_cast<const char*> (bytes.getData());
     const auto length = bytes.getSize();
 
@@ -168,10 +167,12 @@ UserPresetFile::Document UserPresetFile::parse (const juce::MemoryBlock& bytes)
     if (! ParameterDocument::isDocument (*xml))
         return fail ("the file is XML, but no KESTREL preset (its root element is " + xml->getTagName() + ")");
 
-    if (const auto problem = ParameterDocument::read (*xml, damagedEntry).problem; problem.isNotEmpty())
-        return fail (problem);
+    auto reading = ParameterDocument::read (*xml, damagedEntry);
 
-    return { std::move (xml), {} };
+    if (reading.problem.isNotEmpty())
+        return fail (reading.problem);
+
+    return { std::move (xml), std::move (reading.values), {} };
 }
 
 juce::Result UserPresetFile::writeDocument (const juce::File& file, const juce::XmlElement& xml)

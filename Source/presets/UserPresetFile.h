@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Preset.h"
+#include "processor/ParameterDocument.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -47,9 +48,11 @@ public:
     static juce::String fileNameFor (const juce::String& presetName);
 
 private:
+    /** A preset file's XML and its values, read once; or why it holds none. */
     struct Document
     {
         std::unique_ptr<juce::XmlElement> xml;
+        ParameterDocument::Values values;
         juce::String problem;
     };
 
