@@ -13,10 +13,9 @@ set(KESTREL_LV2_INSTALL_DIR "lib/lv2")
 
 set(_kestrel_component COMPONENT package)
 
-foreach(_format VST3 LV2)
-    get_target_property(_bundle KESTREL_${_format} JUCE_PLUGIN_ARTEFACT_FILE)
-    install(DIRECTORY "${_bundle}" DESTINATION "${KESTREL_${_format}_INSTALL_DIR}" USE_SOURCE_PERMISSIONS ${_kestrel_component})
-endforeach()
+get_target_property(_vst3_bundle KESTREL_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
+install(DIRECTORY "${_vst3_bundle}" DESTINATION "${KESTREL_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS ${_kestrel_component})
+install(DIRECTORY "${KESTREL_LV2_BUNDLE}" DESTINATION "${KESTREL_LV2_INSTALL_DIR}" USE_SOURCE_PERMISSIONS ${_kestrel_component})
 
 install(PROGRAMS "$<TARGET_FILE:KESTREL_Standalone>" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME kestrel ${_kestrel_component})
 install(PROGRAMS "$<TARGET_FILE:kestrel-render>" DESTINATION "${CMAKE_INSTALL_BINDIR}" ${_kestrel_component})

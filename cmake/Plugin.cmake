@@ -10,8 +10,7 @@ juce_add_plugin(KESTREL
     BUNDLE_ID "org.kestrel-audio.kestrel"
     PLUGIN_MANUFACTURER_CODE Ksti
     PLUGIN_CODE Kst1
-    FORMATS Standalone VST3 LV2
-    LV2URI "${KESTREL_LV2_URI}"
+    FORMATS Standalone VST3
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE
     NEEDS_MIDI_OUTPUT FALSE
@@ -98,9 +97,7 @@ target_link_libraries(kestrel_juce_settings INTERFACE
 target_compile_definitions(KESTREL PUBLIC
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_JACK=1
-    JUCE_ALSA=1
-    # Debian's JUCE falls back to the product name as the LV2 URI unless it is defined up front.
-    JucePlugin_LV2URI="${KESTREL_LV2_URI}")
+    JUCE_ALSA=1)
 
 target_link_libraries(KESTREL
     PRIVATE

@@ -19,6 +19,7 @@ add_executable(kestrel_tests
     tests/ProcessorShellTests.cpp
     tests/EngineTests.cpp
     tests/EngineBitExactTests.cpp
+    tests/Lv2Tests.cpp
     tests/BlockChainTests.cpp
     tests/StageTests.cpp
     tests/ClockMotionTests.cpp
@@ -45,7 +46,7 @@ target_compile_definitions(kestrel_tests PRIVATE
     KESTREL_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/Resources")
 kestrel_link_shared_code(kestrel_tests)
 kestrel_count_realtime_faults(kestrel_tests)
-target_link_libraries(kestrel_tests PRIVATE kestrel_render GTest::gtest GTest::gmock)
+target_link_libraries(kestrel_tests PRIVATE kestrel_render kestrel_lv2 GTest::gtest GTest::gmock)
 
 # The tests draw into images only. Without a display named, JUCE would attach to :0, and an X
 # server there that goes away (other tests start and stop their own) would end them.

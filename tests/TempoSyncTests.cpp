@@ -220,7 +220,7 @@ TEST (TempoSync, KeepsTheLastTempoAHostReportedAndFallsBackToItsOwn)
 
 TEST (TempoSync, HoldsATempoThatCameInOneBlockOnly)
 {
-    // As JUCE's LV2 wrapper passes on what a host sent: a tempo in one block, then no position at all.
+    // As a play head that reports what a host sent: a tempo in one block, then no position at all.
     SyncedEcho echo ("1/4");
     echo.playHead.bpm = 100.0;
     echo.run (0.01);

@@ -35,11 +35,14 @@ std::unique_ptr<juce::XmlElement> ParameterDocument::write (juce::AudioProcessor
     if (xml == nullptr)
         return {};
 
-    // A parameter that a document from an older build did not name holds its default but has no
-    // value in the tree yet; written out, so that reading this document gives that default again.
+    // Each value is the one the audio uses. The tree can lag behind it: a parameter that a document
+    // from an older build did not name has no value in the tree yet, and the LV2 plug-in's control
+    // ports set values before the tree hears of them.
+    // As the tree itself does, a value it holds that is the same float stays as it is written.
     for (auto* entry : xml->getChildIterator())
-        if (! entry->hasAttribute (valueAttribute))
-            if (const auto* raw = parameters.getRawParameterValue (entry->getStringAttribute (idAttribute)))
+        if (const auto* raw = parameters.getRawParameterValue (entry->getStringAttribute (idAttribute)))
+            if (! entry->hasAttribute (valueAttribute)
+                || ! juce::approximatelyEqual ((float) entry->getDoubleAttribute (valueAttribute), raw->load()))
                 entry->setAttribute (valueAttribute, (double) raw->load());
 
     return xml;

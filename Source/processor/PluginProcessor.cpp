@@ -91,9 +91,6 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
     scopeRing.clear();
 
     blockDurationSeconds = samplesPerBlock / newSampleRate;
-
-    // The LV2 wrapper prepares the processor once, when the host instantiates the plug-in.
-    reportValuesToLv2Host();
 }
 
 void PT2399EffectDSMProcessor::releaseResources()
@@ -327,32 +324,6 @@ void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeIn
 
     // A host's state loads what it can: a damaged value leaves its parameter as it is.
     ParameterDocument::load (*xml, parameters);
-
-    // The tree notifies only the parameters whose values changed.
-    reportValuesToLv2Host();
-}
-
-/** JUCE's LV2 wrapper sends the host a parameter's value (patch:Set) only when the parameter tells
-    its listeners of a change, and does not answer the host's patch:Get, so a host would show 0 for
-    every value it has not set itself. Each parameter tells its listeners the value it has, which
-    the wrapper sends with its next block; no gesture begins. The other formats read the values
-    themselves. */
-void PT2399EffectDSMProcessor::reportValuesToLv2Host()
-{
-    if (wrapperType != wrapperType_LV2)
-        return;
-
-    for (const auto& row : parameterTable)
-    {
-        // The tree's first notice from a parameter works its plain value out again from the
-        // normalised one, which can move the last bit of a value untouched since construction;
-        // the value is put back, so that the sound stays exactly as it was.
-        auto& value = *parameters.getRawParameterValue (row.id);
-        const auto kept = value.load();
-        auto* parameter = parameters.getParameter (row.id);
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
-        value.store (kept);
-    }
 }
 
 //==============================================================================

@@ -112,9 +112,6 @@ private:
     /** Message thread: takes the beats that the TAP parameter made. */
     void timerCallback() override;
 
-    /** Has JUCE's LV2 wrapper send the host every parameter's value, changing none. */
-    void reportValuesToLv2Host();
-
     // The stages of a piece of a block, in order.
     void processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length, const BlockSettings&);
     void applyInputGain (float* const* wet, float* const* dry, int numChannels, int length);

@@ -4,11 +4,10 @@
 
 #include <atomic>
 
-/** The tempo that the synced delay follows. Hosts do not report their tempo in every block (JUCE's
-    LV2 wrapper only in blocks where the host sent one, and some hosts never do on audio tracks),
-    so the last usable tempo a host reported holds until it reports another. Until a host reports
-    one, the instance's own tempo counts: 120 BPM at first, set by tap tempo and kept with the
-    saved state, but no parameter.
+/** The tempo that the synced delay follows. Hosts do not report their tempo in every block (LV2
+    hosts only when it changes, and some hosts never do on audio tracks), so the last usable tempo
+    a host reported holds until it reports another. Until a host reports one, the instance's own
+    tempo counts: 120 BPM at first, set by tap tempo and kept with the saved state, but no parameter.
 
     The audio thread reads the host's play head once per block; the editor shows what is in use. */
 class TempoSource

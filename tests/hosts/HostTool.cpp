@@ -599,23 +599,24 @@ namespace
 
     //==============================================================================
     /** Checks the parameter values in a plug-in state that an LV2 host saved in a Turtle file (the
-        JUCE wrapper keeps the whole state blob, Base64-encoded, in one string property) against
-        settings in the parameters' own units, as the processor would store them. */
+        plug-in keeps the processor's whole state as one chunk, which Turtle holds in Base64)
+        against settings in the parameters' own units, as the processor would store them. */
     int stateValues (const juce::StringArray& args)
     {
         if (args.size() < 2)
             throw usage ("state-values needs STATE.ttl and ID=VALUE settings");
 
         const auto text = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]).loadFileAsString();
-        const auto literal = text.fromFirstOccurrenceOf ("StateString>", false, false)
+        const auto literal = text.fromFirstOccurrenceOf ("#state>", false, false)
                                  .fromFirstOccurrenceOf ("\"", false, false)
-                                 .upToFirstOccurrenceOf ("\"", false, false);
-        juce::MemoryBlock blob;
+                                 .upToFirstOccurrenceOf ("\"", false, false)
+                                 .removeCharacters (" \t\r\n");
+        juce::MemoryOutputStream blob;
 
-        if (literal.isEmpty() || ! blob.fromBase64Encoding (literal))
+        if (literal.isEmpty() || ! juce::Base64::convertFromBase64 (blob, literal))
             throw failed (args[0] + " holds no KESTREL state");
 
-        const auto xml = PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getSize());
+        const auto xml = PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getDataSize());
 
         if (xml == nullptr)
             throw failed (args[0] + " holds no KESTREL state");

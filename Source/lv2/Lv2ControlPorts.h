@@ -1,0 +1,57 @@
+#pragma once
+
+#include "processor/Parameters.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+/** The parameters' control ports. The host owns them and writes them; the plug-in reads each one
+    once a block and follows a port only when its value changes, so that the editor's changes
+    stand until the host moves that control again.
+
+    The audio thread sets a parameter with atomic stores alone: the parameter's own value and the
+    plain value the audio reads. Telling the parameter's listeners (the editor, the LV2 editor's
+    link back to the host) takes locks, so the message thread does it afterwards (announceChanges).
+
+    After a state is restored, the restored values stand: the values the ports hold then are taken
+    as seen, and a port counts again once the host changes it. A host that restores its port values
+    with the state writes the same values the state holds, as KESTREL saved them together. */
+class Lv2ControlPorts
+{
+public:
+    explicit Lv2ControlPorts (juce::AudioProcessorValueTreeState& parameters);
+
+    /** Instantiation: the host's buffer of a parameter's port. */
+    void connect (size_t tableIndex, const float* port) noexcept { ports[tableIndex].buffer = port; }
+
+    /** Audio thread, at the start of a block: sets the parameter of every port the host changed.
+        Allocates nothing and takes no lock. */
+    void takeChanges() noexcept;
+
+    /** Instantiation (not during run): the state just restored stands over the ports' values. */
+    void keepRestoredValues() noexcept { keepRestored.store (true); }
+
+    /** Message thread: tells the listeners of each parameter a port set since the last call. */
+    void announceChanges();
+
+    /** True while announceChanges tells the listeners: such a change came from the host. */
+    bool isAnnouncing() const noexcept { return announcing; }
+
+private:
+    struct Port
+    {
+        const float* buffer = nullptr;
+        float seen = 0.0f;   // the value last read from the port
+        juce::RangedAudioParameter* parameter = nullptr;
+        std::atomic<float>* plainValue = nullptr;   // what the audio reads
+        std::atomic<bool> unannounced { false };
+    };
+
+    void set (Port&, float value) noexcept;
+
+    std::array<Port, parameterTable.size()> ports;
+    std::atomic<bool> keepRestored { false };
+    bool announcing = false;
+};

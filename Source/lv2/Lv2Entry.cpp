@@ -1,0 +1,145 @@
+// The LV2 plug-in's and its editor's entry points: the C descriptors a host loads from the binary.
+
+#include "Lv2Instance.h"
+#include "Lv2MessageThread.h"
+#include "Lv2UridMap.h"
+#include "Lv2Ui.h"
+#include "Lv2Uris.h"
+
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
+#include <lv2/state/state.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+
+#include <cstring>
+
+namespace
+{
+    /** A feature's data, or null when the host does not offer it. */
+    template <typename Data>
+    Data featureData (const LV2_Feature* const* features, const char* uri)
+    {
+        for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
+            if (std::strcmp ((*feature)->URI, uri) == 0)
+                return static_cast<Data> ((*feature)->data);
+
+        return nullptr;
+    }
+
+    /** The host's largest block from its options, or 0 when it gives none. */
+    int maxBlockLength (const LV2_Feature* const* features, const LV2_URID_Map& map)
+    {
+        const auto* options = featureData<const LV2_Options_Option*> (features, LV2_OPTIONS__options);
+
+        if (options == nullptr)
+            return 0;
+
+        const auto key = map.map (map.handle, LV2_BUF_SIZE__maxBlockLength);
+        const auto intType = map.map (map.handle, LV2_ATOM__Int);
+
+        for (auto* option = options; option->key != 0; ++option)
+            if (option->key == key && option->type == intType && option->size == sizeof (int32_t))
+                return *static_cast<const int32_t*> (option->value);
+
+        return 0;
+    }
+
+    /** An instance in a host, which knows nothing of JUCE: JUCE set up, its message loop served,
+        and a URID map of its own where the host has none. */
+    struct HostedInstance
+    {
+        HostedInstance (double sampleRate, const LV2_Feature* const* features)
+            : hostMap (featureData<const LV2_URID_Map*> (features, LV2_URID__map)),
+              instance (sampleRate, hostMap != nullptr ? maxBlockLength (features, *hostMap) : 0, hostMap != nullptr ? *hostMap : ownMap.feature())
+        {}
+
+        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        const juce::SharedResourcePointer<Lv2MessageThread> messageThread;
+        const LV2_URID_Map* const hostMap;
+        Lv2UridMap ownMap;
+        Lv2Instance instance;
+    };
+
+    Lv2Instance& instanceOf (LV2_Handle handle) { return static_cast<HostedInstance*> (handle)->instance; }
+    Lv2Ui& uiOf (LV2UI_Handle handle) { return *static_cast<Lv2Ui*> (handle); }
+
+    LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const* features)
+    {
+        return new HostedInstance (sampleRate, features);
+    }
+
+    const LV2_State_Interface stateInterface {
+        [] (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t, const LV2_Feature* const*)
+        { return instanceOf (handle).save (store, state); },
+        [] (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state, uint32_t, const LV2_Feature* const*)
+        { return instanceOf (handle).restore (retrieve, state); }
+    };
+
+    const LV2_Descriptor descriptor {
+        Lv2Uris::plugin,
+        instantiate,
+        [] (LV2_Handle handle, uint32_t port, void* data) { instanceOf (handle).connect (port, data); },
+        [] (LV2_Handle handle) { instanceOf (handle).activate(); },
+        [] (LV2_Handle handle, uint32_t samples) { instanceOf (handle).run (samples); },
+        [] (LV2_Handle) {},
+        [] (LV2_Handle handle) { delete static_cast<HostedInstance*> (handle); },
+        [] (const char* uri) -> const void* { return std::strcmp (uri, LV2_STATE__interface) == 0 ? &stateInterface : nullptr; }
+    };
+
+    //==============================================================================
+    LV2UI_Handle instantiateUi (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,
+                                LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features)
+    {
+        auto* hosted = featureData<HostedInstance*> (features, LV2_INSTANCE_ACCESS_URI);
+        auto* parent = featureData<LV2UI_Widget> (features, LV2_UI__parent);
+
+        if (hosted == nullptr || parent == nullptr)
+            return nullptr;
+
+        auto* ui = new Lv2Ui (hosted->instance, parent,
+                              { write, controller, featureData<const LV2UI_Resize*> (features, LV2_UI__resize),
+                                featureData<const LV2UI_Touch*> (features, LV2_UI__touch) });
+        *widget = ui->getWidget();
+        return ui;
+    }
+
+    const LV2UI_Idle_Interface idleInterface { [] (LV2UI_Handle handle)
+                                               {
+                                                   uiOf (handle).idle();
+                                                   return 0;
+                                               } };
+
+    const LV2UI_Resize resizeInterface { nullptr, [] (LV2UI_Feature_Handle handle, int width, int height)
+                                         {
+                                             uiOf (handle).resizeTo (width, height);
+                                             return 0;
+                                         } };
+
+    const LV2UI_Descriptor uiDescriptor {
+        Lv2Uris::ui,
+        instantiateUi,
+        [] (LV2UI_Handle handle) { delete &uiOf (handle); },
+        // The editor follows the parameters themselves, which the control ports set.
+        [] (LV2UI_Handle, uint32_t, uint32_t, uint32_t, const void*) {},
+        [] (const char* uri) -> const void*
+        {
+            if (std::strcmp (uri, LV2_UI__idleInterface) == 0)
+                return &idleInterface;
+
+            return std::strcmp (uri, LV2_UI__resize) == 0 ? &resizeInterface : nullptr;
+        }
+    };
+}
+
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
+{
+    return index == 0 ? &descriptor : nullptr;
+}
+
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
+{
+    return index == 0 ? &uiDescriptor : nullptr;
+}

@@ -1,0 +1,110 @@
+#include "Lv2Instance.h"
+
+#include "Lv2Ports.h"
+
+namespace
+{
+    // Soon enough for the editor to follow a host's automation smoothly.
+    constexpr int announceIntervalMs = 30;
+
+    std::unique_ptr<PT2399EffectDSMProcessor> makeProcessor()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+        auto processor = std::make_unique<PT2399EffectDSMProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        return processor;
+    }
+}
+
+Lv2Instance::Lv2Instance (double rate, int blockLength, const LV2_URID_Map& map)
+    : sampleRate (rate),
+      maxBlockLength (blockLength > 0 ? blockLength : unknownBlockLength),
+      processor (makeProcessor()),
+      controls (processor->parameters),
+      playHead (map),
+      state (map)
+{
+    processor->setPlayHead (&playHead);
+    processor->setRateAndBufferSizeDetails (sampleRate, maxBlockLength);
+    startTimer (announceIntervalMs);
+}
+
+Lv2Instance::~Lv2Instance()
+{
+    stopTimer();
+}
+
+void Lv2Instance::connect (uint32_t port, void* data) noexcept
+{
+    switch (port)
+    {
+        case Lv2Ports::audioInLeft: audioIn[0] = static_cast<const float*> (data); return;
+        case Lv2Ports::audioInRight: audioIn[1] = static_cast<const float*> (data); return;
+        case Lv2Ports::audioOutLeft: audioOut[0] = static_cast<float*> (data); return;
+        case Lv2Ports::audioOutRight: audioOut[1] = static_cast<float*> (data); return;
+        case Lv2Ports::events: events = static_cast<const LV2_Atom_Sequence*> (data); return;
+        case Lv2Ports::enabled: enabled = static_cast<const float*> (data); return;
+        default: break;
+    }
+
+    if (const auto index = Lv2Ports::parameterOf (port); index < parameterTable.size())
+        controls.connect (index, static_cast<const float*> (data));
+}
+
+void Lv2Instance::activate()
+{
+    // As a VST3 host's activation does: the engines start afresh, and the smoothed levels start at
+    // the values the ports hold.
+    controls.takeChanges();
+    processor->prepareToPlay (sampleRate, maxBlockLength);
+}
+
+void Lv2Instance::run (uint32_t samples) noexcept
+{
+    if (audioIn[0] == nullptr || audioIn[1] == nullptr || audioOut[0] == nullptr || audioOut[1] == nullptr)
+        return;
+
+    controls.takeChanges();
+
+    if (events != nullptr)
+        playHead.read (*events);
+
+    passThrough (samples);
+
+    // The host's bypass leaves the input as it is, as JUCE's processors do when bypassed.
+    if (enabled == nullptr || *enabled >= 0.5f)
+    {
+        juce::AudioBuffer<float> buffer (audioOut.data(), 2, (int) samples);
+        processor->processBlock (buffer, noMidi);
+    }
+
+    playHead.advance (samples);
+}
+
+void Lv2Instance::passThrough (uint32_t samples) noexcept
+{
+    // The processor works in place, on the output; a host may hand the same buffer for both.
+    for (size_t channel = 0; channel < 2; ++channel)
+        if (audioOut[channel] != audioIn[channel])
+            std::copy (audioIn[channel], audioIn[channel] + samples, audioOut[channel]);
+}
+
+LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Handle handle)
+{
+    return state.save (*processor, store, handle);
+}
+
+LV2_State_Status Lv2Instance::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+{
+    const auto status = state.restore (*processor, retrieve, handle);
+
+    if (status == LV2_STATE_SUCCESS)
+        controls.keepRestoredValues();
+
+    return status;
+}
+
+void Lv2Instance::timerCallback()
+{
+    controls.announceChanges();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Lv2ControlPorts.h"
+#include "Lv2PlayHead.h"
+#include "Lv2State.h"
+#include "processor/PluginProcessor.h"
+
+#include <array>
+#include <memory>
+
+/** One instance of the LV2 plug-in: the processor behind KESTREL's own ports (Lv2Ports), in the
+    stages of run(): the parameters' ports, the host's transport, the audio through the processor
+    or, bypassed, straight through. It needs JUCE's message loop running (Lv2MessageThread, in a
+    host) for the parameters' listeners and the processor's timer. */
+class Lv2Instance : private juce::Timer
+{
+public:
+    /** The host's largest block, when it says; otherwise the processor prepares for this many
+        samples and takes longer blocks in pieces. */
+    static constexpr int unknownBlockLength = 4096;
+
+    Lv2Instance (double sampleRate, int maxBlockLength, const LV2_URID_Map& map);
+    ~Lv2Instance() override;
+
+    void connect (uint32_t port, void* data) noexcept;
+    void activate();
+    void run (uint32_t samples) noexcept;
+
+    LV2_State_Status save (LV2_State_Store_Function store, LV2_State_Handle handle);
+    LV2_State_Status restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
+
+    /** For the editor, which the host reaches through instance-access. */
+    PT2399EffectDSMProcessor& getProcessor() noexcept { return *processor; }
+    const Lv2ControlPorts& getControlPorts() const noexcept { return controls; }
+
+private:
+    /** Message thread: the parameters' listeners hear what the ports set. */
+    void timerCallback() override;
+
+    void passThrough (uint32_t samples) noexcept;
+
+    const double sampleRate;
+    const int maxBlockLength;
+    std::unique_ptr<PT2399EffectDSMProcessor> processor;
+    Lv2ControlPorts controls;
+    Lv2PlayHead playHead;
+    Lv2State state;
+    juce::MidiBuffer noMidi;
+
+    std::array<const float*, 2> audioIn {};
+    std::array<float*, 2> audioOut {};
+    const LV2_Atom_Sequence* events = nullptr;
+    const float* enabled = nullptr;
+};

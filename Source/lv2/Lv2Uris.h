@@ -1,0 +1,18 @@
+#pragma once
+
+/** The URIs that name KESTREL's LV2 plug-in, its editor and its saved state. The build defines the
+    plug-in's URI once (cmake/Plugin.cmake); sessions and presets keep all of these, so they never change. */
+namespace Lv2Uris
+{
+    inline constexpr const char* plugin = KESTREL_LV2_URI;
+
+    /** The editor, which shares the plug-in's binary: the URI the first releases gave it. */
+    inline constexpr const char* ui = KESTREL_LV2_URI ":UI";
+
+    /** The processor's state, the same bytes as the VST3's, as an atom:Chunk. */
+    inline constexpr const char* state = KESTREL_LV2_URI "#state";
+
+    /** Where the first releases, built with JUCE's LV2 wrapper, kept the state: the same bytes in
+        Base64, as an atom:String. Read, never written. */
+    inline constexpr const char* juceStateString = KESTREL_LV2_URI ":StateString";
+}

@@ -1,0 +1,438 @@
+// The LV2 plug-in's instance, driven as a host drives it: its ports, its state and its play head.
+
+#include "RealtimeCounter.h"
+#include "TestHelpers.h"
+#include "lv2/Lv2Instance.h"
+#include "lv2/Lv2Ports.h"
+#include "lv2/Lv2UridMap.h"
+#include "lv2/Lv2Uris.h"
+
+#include <gtest/gtest.h>
+#include <lv2/atom/forge.h>
+#include <lv2/time/time.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace TestHelpers;
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    /** An instance with every port connected to buffers of its own, as a host connects them. */
+    struct HostedInstance
+    {
+        explicit HostedInstance (int maxBlock = blockSize) : instance (sampleRate, maxBlock, urids.feature())
+        {
+            for (size_t i = 0; i < parameterTable.size(); ++i)
+            {
+                controls[i] = parameterTable[i].defaultValue;
+                instance.connect (Lv2Ports::forParameter (i), &controls[i]);
+            }
+
+            instance.connect (Lv2Ports::enabled, &enabled);
+        }
+
+        float& control (const char* id) { return controls[ParameterIndex::find (id)]; }
+
+        /** Runs the channels through the instance in blocks, calling beforeBlock first. */
+        std::vector<std::vector<float>> run (std::vector<std::vector<float>> channels, const std::function<void (int)>& beforeBlock = {})
+        {
+            const auto length = (int) channels[0].size();
+            std::vector<std::vector<float>> out (2, std::vector<float> ((size_t) length));
+
+            for (int start = 0; start < length; start += blockSize)
+            {
+                if (beforeBlock)
+                    beforeBlock (start);
+
+                const auto n = (uint32_t) std::min (blockSize, length - start);
+                instance.connect (Lv2Ports::audioInLeft, channels[0].data() + start);
+                instance.connect (Lv2Ports::audioInRight, channels[1].data() + start);
+                instance.connect (Lv2Ports::audioOutLeft, out[0].data() + start);
+                instance.connect (Lv2Ports::audioOutRight, out[1].data() + start);
+                instance.run (n);
+            }
+
+            return out;
+        }
+
+        /** One short block of silence, in which the instance reads its ports. */
+        void runSilence() { run ({ std::vector<float> (16), std::vector<float> (16) }); }
+
+        Lv2UridMap urids;
+        Lv2Instance instance;
+        std::array<float, parameterTable.size()> controls {};
+        float enabled = 1.0f;
+    };
+
+    std::vector<std::vector<float>> stereoSignal (double seconds)
+    {
+        const auto left = variedSignal ((int) (seconds * sampleRate), sampleRate);
+        auto right = left;
+        std::reverse (right.begin(), right.end());
+        return { left, right };
+    }
+
+    /** A host's store of saved properties, as LV2's state functions reach it. */
+    struct SavedProperties
+    {
+        struct Property
+        {
+            std::vector<char> bytes;
+            uint32_t type;
+        };
+
+        static LV2_State_Status store (LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t type, uint32_t)
+        {
+            const auto* bytes = static_cast<const char*> (value);
+            static_cast<SavedProperties*> (handle)->properties[key] = { { bytes, bytes + size }, type };
+            return LV2_STATE_SUCCESS;
+        }
+
+        static const void* retrieve (LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags)
+        {
+            auto& properties = static_cast<SavedProperties*> (handle)->properties;
+            const auto found = properties.find (key);
+
+            if (found == properties.end())
+                return nullptr;
+
+            *size = found->second.bytes.size();
+            *type = found->second.type;
+            *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+            return found->second.bytes.data();
+        }
+
+        std::map<uint32_t, Property> properties;
+    };
+
+    /** The Base64 text of the state that the first releases' LV2 saved in the fixture. */
+    std::string juceStateText()
+    {
+        std::ifstream file (std::string (KESTREL_TEST_FIXTURES) + "/juce-lv2-state/state.ttl");
+        std::stringstream text;
+        text << file.rdbuf();
+        const auto all = text.str();
+        const auto key = std::string ("<") + Lv2Uris::juceStateString + "> \"";
+        const auto start = all.find (key) + key.size();
+        return all.substr (start, all.find ('"', start) - start);
+    }
+}
+
+//==============================================================================
+TEST (Lv2Instance, SoundsAsTheProcessorWithTheSameSettingsAndAutomation)
+{
+    const std::pair<const char*, float> settings[] {
+        { ParameterIDs::rpin6, 23.5f },  { ParameterIDs::feedback, 0.8f }, { ParameterIDs::c3, 47.0f },
+        { ParameterIDs::wetLevel, 2.0f }, { ParameterIDs::oversample, 2.0f }, { ParameterIDs::stereoMode, 1.0f },
+    };
+    // Automation: a level and the delay move at the start of a block, as a host's control would.
+    const auto automation = [] (int start, auto&& set)
+    {
+        if (start == 20 * blockSize)
+            set (ParameterIDs::dryLevel, -12.5f);
+        if (start == 40 * blockSize)
+            set (ParameterIDs::rpin6, 61.0f);
+    };
+
+    const auto input = stereoSignal (1.0);
+
+    PT2399EffectDSMProcessor reference;
+    for (const auto& [id, value] : settings)
+        setParameter (reference, id, value);
+    reference.prepareToPlay (sampleRate, blockSize);
+    const auto expected = runInBlocks (reference, input, blockSize, [&] (int start)
+                                       { automation (start, [&] (const char* id, float value) { setParameter (reference, id, value); }); });
+
+    HostedInstance hosted;
+    for (const auto& [id, value] : settings)
+        hosted.control (id) = value;
+    hosted.instance.activate();
+    const auto output
+        = hosted.run (input, [&] (int start) { automation (start, [&] (const char* id, float value) { hosted.control (id) = value; }); });
+
+    EXPECT_EQ (output, expected);
+}
+
+TEST (Lv2Instance, BypassedLeavesTheInputAsItIs)
+{
+    HostedInstance hosted;
+    hosted.control (ParameterIDs::wetLevel) = 6.0f;
+    hosted.enabled = 0.0f;
+    hosted.instance.activate();
+    const auto input = stereoSignal (0.1);
+    EXPECT_EQ (hosted.run (input), input);
+}
+
+TEST (Lv2ControlPorts, SetAParameterOnlyWhenTheHostChangesItsPort)
+{
+    HostedInstance hosted;
+    const auto& ports = hosted.instance.getControlPorts();
+    auto& processor = hosted.instance.getProcessor();
+
+    // Ports at their defaults leave every parameter's bits alone.
+    const auto defaults = allValues (processor);
+    hosted.runSilence();
+    EXPECT_EQ (allValues (processor), defaults);
+
+    struct Case
+    {
+        const char* what;
+        const char* id;
+        float port;
+        float expected;   // in the parameter's units, set as a host sets it
+    };
+
+    const Case cases[] {
+        { "a value within the range", ParameterIDs::feedback, 0.8f, 0.8f },
+        { "a value above the range is the range's end", ParameterIDs::feedback, 5.0f, 2.0f },
+        { "a value below the range is its start", ParameterIDs::c3, -1.0f, 22.0f },
+        { "a choice", ParameterIDs::oversample, 1.0f, 1.0f },
+        { "NaN is no value: the parameter keeps it", ParameterIDs::glide, std::nanf (""), 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        hosted.control (c.id) = c.port;
+        hosted.runSilence();
+
+        PT2399EffectDSMProcessor viaHost;
+        setParameter (viaHost, c.id, c.expected);
+        EXPECT_EQ (getParameter (processor, c.id), getParameter (viaHost, c.id)) << c.what;
+    }
+
+    // The editor's change stands while the host leaves the port alone, and yields when it moves it.
+    setParameter (processor, ParameterIDs::feedback, 1.5f);
+    hosted.runSilence();
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::feedback), 1.5f);
+    hosted.control (ParameterIDs::feedback) = 0.25f;
+    hosted.runSilence();
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::feedback), 0.25f);
+    EXPECT_FALSE (ports.isAnnouncing());
+}
+
+TEST (Lv2ControlPorts, TheMessageThreadTellsTheListenersOfEachChangeOnce)
+{
+    HostedInstance hosted;
+    auto& processor = hosted.instance.getProcessor();
+
+    struct Listener : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { heard += ports->isAnnouncing() ? 1 : 100; }
+        void parameterGestureChanged (int, bool) override {}
+        const Lv2ControlPorts* ports;
+        int heard = 0;
+    } listener;
+    listener.ports = &hosted.instance.getControlPorts();
+
+    auto& duck = parameter (processor, ParameterIDs::duck);
+    duck.addListener (&listener);
+    hosted.control (ParameterIDs::duck) = 40.0f;
+    hosted.runSilence();
+    hosted.runSilence();
+    EXPECT_EQ (listener.heard, 0) << "the audio thread tells no one";
+
+    // The instance's timer, on the message thread, tells them; twice over, it has nothing new.
+    for (int i = 0; i < 2; ++i)
+    {
+        juce::Thread::sleep (100);
+        juce::Timer::callPendingTimersSynchronously();
+    }
+    EXPECT_EQ (listener.heard, 1) << "once, and known to come from the host";
+    EXPECT_FLOAT_EQ (duck.convertFrom0to1 (duck.getValue()), 40.0f);
+    duck.removeListener (&listener);
+}
+
+TEST (Lv2ControlPorts, RunNeitherAllocatesNorLocksAsThePortsMove)
+{
+    if (! RealtimeCounter::countsEveryAllocation())
+        GTEST_SKIP() << "this build's runtime keeps operator new to itself";
+
+    HostedInstance hosted;
+    hosted.instance.activate();
+    std::vector<float> in (blockSize, 0.1f), outLeft (blockSize), outRight (blockSize);
+    hosted.instance.connect (Lv2Ports::audioInLeft, in.data());
+    hosted.instance.connect (Lv2Ports::audioInRight, in.data());
+    hosted.instance.connect (Lv2Ports::audioOutLeft, outLeft.data());
+    hosted.instance.connect (Lv2Ports::audioOutRight, outRight.data());
+
+    for (int block = 0; block < 40; ++block)
+    {
+        // Every port moves in every block.
+        for (size_t i = 0; i < parameterTable.size(); ++i)
+        {
+            const auto& row = parameterTable[i];
+            const auto top = row.kind == ParameterKind::number ? row.maximum : (float) (row.choices ? row.choices().size() - 1 : 1);
+            hosted.controls[i] = (block % 2 == 0) ? top : row.defaultValue;
+        }
+
+        const RealtimeCounter::ScopedCount counter;
+        hosted.instance.run (blockSize);
+        EXPECT_EQ (counter.allocations(), 0u) << "block " << block;
+        EXPECT_EQ (counter.locks(), 0u) << "block " << block;
+    }
+}
+
+//==============================================================================
+TEST (Lv2State, SavesTheProcessorsStateAndRestoresItOverThePortsItFinds)
+{
+    SavedProperties saved;
+    juce::MemoryBlock expectedBlob;
+    {
+        HostedInstance original;
+        original.control (ParameterIDs::rpin6) = 40.0f;
+        original.control (ParameterIDs::trails) = 1.0f;
+        original.runSilence();
+        ASSERT_EQ (original.instance.save (SavedProperties::store, &saved), LV2_STATE_SUCCESS);
+        original.instance.getProcessor().getStateInformation (expectedBlob);
+    }
+
+    // The same bytes as the processor's own state, the VST3's.
+    ASSERT_EQ (saved.properties.size(), 1u);
+    const auto& property = saved.properties.begin()->second;
+    EXPECT_EQ (juce::MemoryBlock (property.bytes.data(), property.bytes.size()), expectedBlob);
+
+    // Restored into an instance whose ports hold other values: the state stands until the host
+    // moves a port.
+    HostedInstance restored;
+    restored.control (ParameterIDs::rpin6) = 5.0f;
+    restored.runSilence();
+    ASSERT_EQ (restored.instance.restore (SavedProperties::retrieve, &saved), LV2_STATE_SUCCESS);
+    restored.runSilence();
+    auto& processor = restored.instance.getProcessor();
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::rpin6), 40.0f);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::trails), 1.0f);
+    restored.control (ParameterIDs::rpin6) = 7.0f;
+    restored.runSilence();
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::rpin6), 7.0f);
+}
+
+TEST (Lv2State, LoadsTheStateTheFirstReleasesSavedUnderJucesKey)
+{
+    const auto text = juceStateText();
+    ASSERT_FALSE (text.empty());
+
+    HostedInstance hosted;
+    SavedProperties saved;
+    // JUCE counted the terminating zero.
+    saved.properties[hosted.urids.map (Lv2Uris::juceStateString)] = { { text.begin(), text.end() }, hosted.urids.map (LV2_ATOM__String) };
+    saved.properties.begin()->second.bytes.push_back ('\0');
+
+    ASSERT_EQ (hosted.instance.restore (SavedProperties::retrieve, &saved), LV2_STATE_SUCCESS);
+    hosted.runSilence();
+
+    // The settings the fixture was saved with, through the old LV2's properties.
+    const std::pair<const char*, float> settings[] {
+        { ParameterIDs::rpin6, 23.5f },     { ParameterIDs::feedback, 0.8f },    { ParameterIDs::feedbackHpf, 120.0f },
+        { ParameterIDs::c3, 47.0f },        { ParameterIDs::c6, 68.0f },         { ParameterIDs::brightness, 35.0f },
+        { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::oversample, 2.0f }, { ParameterIDs::inputLevel, -3.0f },
+        { ParameterIDs::dryLevel, -6.0f },  { ParameterIDs::wetLevel, 2.0f },    { ParameterIDs::modDepth, 25.0f },
+        { ParameterIDs::stereoMode, 1.0f },
+    };
+
+    for (const auto& [id, value] : settings)
+        EXPECT_NEAR (getParameter (hosted.instance.getProcessor(), id), value, 1.0e-6f) << id;
+}
+
+TEST (Lv2State, RefusesWhatIsNoStateAndChangesNothing)
+{
+    HostedInstance hosted;
+    const auto chunk = hosted.urids.map (LV2_ATOM__Chunk), string = hosted.urids.map (LV2_ATOM__String);
+    const auto ownKey = hosted.urids.map (Lv2Uris::state), juceKey = hosted.urids.map (Lv2Uris::juceStateString);
+    const std::string garbage = "no state at all";
+
+    const struct
+    {
+        const char* what;
+        uint32_t key, type;
+        LV2_State_Status expected;
+    } cases[] {
+        { "nothing saved", 0, 0, LV2_STATE_ERR_NO_PROPERTY },
+        { "the own key with a string", ownKey, string, LV2_STATE_ERR_BAD_TYPE },
+        { "the own key with bytes that are no state", ownKey, chunk, LV2_STATE_ERR_UNKNOWN },
+        { "JUCE's key with a chunk", juceKey, chunk, LV2_STATE_ERR_BAD_TYPE },
+        { "JUCE's key with text that is no state", juceKey, string, LV2_STATE_ERR_UNKNOWN },
+    };
+
+    const auto before = allValues (hosted.instance.getProcessor());
+
+    for (const auto& c : cases)
+    {
+        SavedProperties saved;
+        if (c.key != 0)
+            saved.properties[c.key] = { { garbage.begin(), garbage.end() }, c.type };
+
+        EXPECT_EQ (hosted.instance.restore (SavedProperties::retrieve, &saved), c.expected) << c.what;
+        EXPECT_EQ (allValues (hosted.instance.getProcessor()), before) << c.what;
+    }
+}
+
+//==============================================================================
+TEST (Lv2PlayHead, FollowsTheHostsPositionsAndMovesOnWithTheAudio)
+{
+    Lv2UridMap urids;
+    Lv2PlayHead playHead (urids.feature());
+    EXPECT_FALSE (playHead.getPosition().hasValue()) << "nothing known before the host says";
+
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init (&forge, const_cast<LV2_URID_Map*> (&urids.feature()));
+    alignas (8) std::array<uint8_t, 1024> buffer {};
+
+    // A block's events: a position with every field, another object, and a position with the tempo alone.
+    const auto sequenceOf = [&] (auto&& write)
+    {
+        lv2_atom_forge_set_buffer (&forge, buffer.data(), buffer.size());
+        LV2_Atom_Forge_Frame sequence;
+        lv2_atom_forge_sequence_head (&forge, &sequence, 0);
+        write();
+        lv2_atom_forge_pop (&forge, &sequence);
+        return reinterpret_cast<const LV2_Atom_Sequence*> (buffer.data());
+    };
+    const auto position = [&] (int64_t frame, std::initializer_list<std::pair<const char*, double>> fields)
+    {
+        lv2_atom_forge_frame_time (&forge, frame);
+        LV2_Atom_Forge_Frame object;
+        lv2_atom_forge_object (&forge, &object, 0, urids.map (LV2_TIME__Position));
+        for (const auto& [key, value] : fields)
+        {
+            lv2_atom_forge_key (&forge, urids.map (key));
+            lv2_atom_forge_double (&forge, value);
+        }
+        lv2_atom_forge_pop (&forge, &object);
+    };
+
+    playHead.read (*sequenceOf ([&]
+    {
+        position (0, { { LV2_TIME__frame, 1000.0 }, { LV2_TIME__speed, 1.0 }, { LV2_TIME__beatsPerMinute, 97.0 } });
+        lv2_atom_forge_frame_time (&forge, 10);
+        LV2_Atom_Forge_Frame other;
+        lv2_atom_forge_object (&forge, &other, 0, urids.map ("urn:other"));
+        lv2_atom_forge_key (&forge, urids.map (LV2_TIME__beatsPerMinute));
+        lv2_atom_forge_double (&forge, 300.0);
+        lv2_atom_forge_pop (&forge, &other);
+    }));
+
+    auto info = playHead.getPosition();
+    ASSERT_TRUE (info.hasValue());
+    EXPECT_EQ (*info->getBpm(), 97.0);
+    EXPECT_TRUE (info->getIsPlaying());
+    EXPECT_EQ (*info->getTimeInSamples(), 1000);
+
+    playHead.advance (512);
+    playHead.read (*sequenceOf ([&] { position (0, { { LV2_TIME__beatsPerMinute, 150.0 } }); }));
+    info = playHead.getPosition();
+    EXPECT_EQ (*info->getBpm(), 150.0);
+    EXPECT_EQ (*info->getTimeInSamples(), 1512) << "a field the host leaves out keeps moving";
+
+    playHead.read (*sequenceOf ([&] { position (0, { { LV2_TIME__speed, 0.0 }, { LV2_TIME__beatsPerMinute, std::nan ("") } }); }));
+    playHead.advance (512);
+    info = playHead.getPosition();
+    EXPECT_FALSE (info->getIsPlaying());
+    EXPECT_EQ (*info->getBpm(), 150.0) << "a tempo that is no number is ignored";
+    EXPECT_EQ (*info->getTimeInSamples(), 1512) << "stopped, the transport stays";
+}
