@@ -24,6 +24,8 @@ target_link_libraries(kestrel-plugin-host PRIVATE
 set(_kestrel_hosts "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts")
 add_test(NAME host.install COMMAND "${_kestrel_hosts}/install-test" "${CMAKE_BINARY_DIR}")
 add_test(NAME host.lv2-validate COMMAND "${_kestrel_hosts}/lv2-validate-test" "${CMAKE_BINARY_DIR}")
+add_test(NAME host.lv2apply COMMAND "${_kestrel_hosts}/lv2apply-test" "${CMAKE_BINARY_DIR}")
+add_test(NAME host.jalv COMMAND "${_kestrel_hosts}/jalv-test" "${CMAKE_BINARY_DIR}")
 add_test(NAME host.juce-hosting
          COMMAND "${_kestrel_hosts}/juce-host-test" "${CMAKE_BINARY_DIR}" "$<TARGET_FILE:kestrel-plugin-host>")
 add_test(NAME host.juce-presets
@@ -33,12 +35,13 @@ add_test(NAME host.ardour.lv2 COMMAND "${_kestrel_hosts}/ardour-test" LV2 "${CMA
 add_test(NAME host.standalone-jack COMMAND "${_kestrel_hosts}/standalone-jack-test" "${CMAKE_BINARY_DIR}")
 add_test(NAME host.package COMMAND "${_kestrel_hosts}/package-test" "${CMAKE_BINARY_DIR}")
 
-set_tests_properties(host.install host.lv2-validate host.juce-hosting host.juce-presets host.ardour.vst3 host.ardour.lv2
-                     host.standalone-jack host.package PROPERTIES LABELS host TIMEOUT 300)
+set_tests_properties(host.install host.lv2-validate host.lv2apply host.jalv host.juce-hosting host.juce-presets host.ardour.vst3
+                     host.ardour.lv2 host.standalone-jack host.package PROPERTIES LABELS host TIMEOUT 300)
 # The package from the build (Package.cmake), installed into the machine: it gets the machine to
 # itself, and skips (77) where a KESTREL package it did not install is there.
 set_tests_properties(host.package PROPERTIES FIXTURES_REQUIRED kestrel_package SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 # The LV2 plug-in's URI, from the one place the build defines it.
-set_tests_properties(host.lv2-validate host.juce-hosting host.juce-presets host.package PROPERTIES ENVIRONMENT "KESTREL_LV2_URI=${KESTREL_LV2_URI}")
+set_tests_properties(host.lv2-validate host.lv2apply host.jalv host.juce-hosting host.juce-presets host.package
+                     PROPERTIES ENVIRONMENT "KESTREL_LV2_URI=${KESTREL_LV2_URI}")
 # JACK's dummy backend runs in real time: these get the machine to themselves.
-set_tests_properties(host.ardour.vst3 host.ardour.lv2 host.standalone-jack PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(host.ardour.vst3 host.ardour.lv2 host.jalv host.standalone-jack PROPERTIES RUN_SERIAL TRUE)

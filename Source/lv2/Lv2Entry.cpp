@@ -29,22 +29,21 @@ namespace
         return nullptr;
     }
 
-    /** The host's largest block from its options, or 0 when it gives none. */
-    int maxBlockLength (const LV2_Feature* const* features, const LV2_URID_Map& map)
+    /** A block length among the host's options: the largest, else the usual; 0 when there is none. */
+    int blockLengthIn (const LV2_Options_Option* options, const LV2_URID_Map& map)
     {
-        const auto* options = featureData<const LV2_Options_Option*> (features, LV2_OPTIONS__options);
-
         if (options == nullptr)
             return 0;
 
-        const auto key = map.map (map.handle, LV2_BUF_SIZE__maxBlockLength);
         const auto intType = map.map (map.handle, LV2_ATOM__Int);
+        int found = 0;
 
-        for (auto* option = options; option->key != 0; ++option)
-            if (option->key == key && option->type == intType && option->size == sizeof (int32_t))
-                return *static_cast<const int32_t*> (option->value);
+        for (const auto* key : { LV2_BUF_SIZE__nominalBlockLength, LV2_BUF_SIZE__maxBlockLength })
+            for (auto* option = options; option->key != 0; ++option)
+                if (option->key == map.map (map.handle, key) && option->type == intType && option->size == sizeof (int32_t))
+                    found = *static_cast<const int32_t*> (option->value);
 
-        return 0;
+        return found;
     }
 
     /** An instance in a host, which knows nothing of JUCE: JUCE set up, its message loop served,
@@ -53,8 +52,10 @@ namespace
     {
         HostedInstance (double sampleRate, const LV2_Feature* const* features)
             : hostMap (featureData<const LV2_URID_Map*> (features, LV2_URID__map)),
-              instance (sampleRate, hostMap != nullptr ? maxBlockLength (features, *hostMap) : 0, hostMap != nullptr ? *hostMap : ownMap.feature())
+              instance (sampleRate, blockLengthIn (featureData<const LV2_Options_Option*> (features, LV2_OPTIONS__options), map()), map())
         {}
+
+        const LV2_URID_Map& map() const { return hostMap != nullptr ? *hostMap : ownMap.feature(); }
 
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;
         const juce::SharedResourcePointer<Lv2MessageThread> messageThread;
@@ -63,7 +64,8 @@ namespace
         Lv2Instance instance;
     };
 
-    Lv2Instance& instanceOf (LV2_Handle handle) { return static_cast<HostedInstance*> (handle)->instance; }
+    HostedInstance& hostedOf (LV2_Handle handle) { return *static_cast<HostedInstance*> (handle); }
+    Lv2Instance& instanceOf (LV2_Handle handle) { return hostedOf (handle).instance; }
     Lv2Ui& uiOf (LV2UI_Handle handle) { return *static_cast<Lv2Ui*> (handle); }
 
     LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const* features)
@@ -78,15 +80,32 @@ namespace
         { return instanceOf (handle).restore (retrieve, state); }
     };
 
+    // The host tells of a new block length; the plug-in has no options to tell.
+    const LV2_Options_Interface optionsInterface {
+        [] (LV2_Handle, LV2_Options_Option*) -> uint32_t { return LV2_OPTIONS_ERR_UNKNOWN; },
+        [] (LV2_Handle handle, const LV2_Options_Option* options) -> uint32_t
+        {
+            auto& hosted = hostedOf (handle);
+            hosted.instance.setBlockLength (blockLengthIn (options, hosted.map()));
+            return LV2_OPTIONS_SUCCESS;
+        }
+    };
+
     const LV2_Descriptor descriptor {
         Lv2Uris::plugin,
         instantiate,
         [] (LV2_Handle handle, uint32_t port, void* data) { instanceOf (handle).connect (port, data); },
         [] (LV2_Handle handle) { instanceOf (handle).activate(); },
         [] (LV2_Handle handle, uint32_t samples) { instanceOf (handle).run (samples); },
-        [] (LV2_Handle) {},
-        [] (LV2_Handle handle) { delete static_cast<HostedInstance*> (handle); },
-        [] (const char* uri) -> const void* { return std::strcmp (uri, LV2_STATE__interface) == 0 ? &stateInterface : nullptr; }
+        [] (LV2_Handle handle) { instanceOf (handle).deactivate(); },
+        [] (LV2_Handle handle) { delete &hostedOf (handle); },
+        [] (const char* uri) -> const void*
+        {
+            if (std::strcmp (uri, LV2_OPTIONS__interface) == 0)
+                return &optionsInterface;
+
+            return std::strcmp (uri, LV2_STATE__interface) == 0 ? &stateInterface : nullptr;
+        }
     };
 
     //==============================================================================

@@ -16,16 +16,16 @@ namespace
     }
 }
 
-Lv2Instance::Lv2Instance (double rate, int blockLength, const LV2_URID_Map& map)
+Lv2Instance::Lv2Instance (double rate, int hostsBlockLength, const LV2_URID_Map& map)
     : sampleRate (rate),
-      maxBlockLength (blockLength > 0 ? blockLength : unknownBlockLength),
+      blockLength (hostsBlockLength > 0 ? hostsBlockLength : unknownBlockLength),
       processor (makeProcessor()),
       controls (processor->parameters),
       playHead (map),
       state (map)
 {
     processor->setPlayHead (&playHead);
-    processor->setRateAndBufferSizeDetails (sampleRate, maxBlockLength);
+    processor->setRateAndBufferSizeDetails (sampleRate, blockLength);
     startTimer (announceIntervalMs);
 }
 
@@ -53,10 +53,27 @@ void Lv2Instance::connect (uint32_t port, void* data) noexcept
 
 void Lv2Instance::activate()
 {
+    active = true;
+    prepare();
+}
+
+void Lv2Instance::setBlockLength (int samples)
+{
+    if (samples <= 0)
+        return;
+
+    blockLength = samples;
+
+    if (active)
+        prepare();
+}
+
+void Lv2Instance::prepare()
+{
     // As a VST3 host's activation does: the engines start afresh, and the smoothed levels start at
     // the values the ports hold.
     controls.takeChanges();
-    processor->prepareToPlay (sampleRate, maxBlockLength);
+    processor->prepareToPlay (sampleRate, blockLength);
 }
 
 void Lv2Instance::run (uint32_t samples) noexcept

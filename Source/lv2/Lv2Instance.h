@@ -19,12 +19,18 @@ public:
         samples and takes longer blocks in pieces. */
     static constexpr int unknownBlockLength = 4096;
 
-    Lv2Instance (double sampleRate, int maxBlockLength, const LV2_URID_Map& map);
+    Lv2Instance (double sampleRate, int hostsBlockLength, const LV2_URID_Map& map);
     ~Lv2Instance() override;
 
     void connect (uint32_t port, void* data) noexcept;
     void activate();
+    void deactivate() noexcept { active = false; }
     void run (uint32_t samples) noexcept;
+
+    /** Not during run: the host announces its block length. As a VST3 host's processing setup
+        does, every announcement prepares an active processor afresh; Ardour makes one before it
+        bounces a track, and another after. */
+    void setBlockLength (int samples);
 
     LV2_State_Status save (LV2_State_Store_Function store, LV2_State_Handle handle);
     LV2_State_Status restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
@@ -39,8 +45,11 @@ private:
 
     void passThrough (uint32_t samples) noexcept;
 
+    void prepare();
+
     const double sampleRate;
-    const int maxBlockLength;
+    int blockLength;
+    bool active = false;
     std::unique_ptr<PT2399EffectDSMProcessor> processor;
     Lv2ControlPorts controls;
     Lv2PlayHead playHead;

@@ -7,8 +7,7 @@
 //   kestrel-host-tool signal OUT.wav SECONDS
 //   kestrel-host-tool join OUT.wav LEFT.wav RIGHT.wav
 //   kestrel-host-tool compare EXPECTED.wav ACTUAL.wav
-//   kestrel-host-tool compare-levels EXPECTED.wav ACTUAL.wav START
-//   kestrel-host-tool wet-ramp (exact|levels) DRY.wav FULL.wav ACTUAL.wav (normalised|decibels) START END FROM TO CHUNK
+//   kestrel-host-tool wet-ramp DRY.wav FULL.wav ACTUAL.wav (normalised|decibels) START END FROM TO CHUNK
 //   kestrel-host-tool render IN.wav OUT.wav TAIL STEP...
 //   kestrel-host-tool state-values STATE.ttl ID=VALUE...
 //   kestrel-host-tool standalone-settings STATE OUT.settings
@@ -310,123 +309,30 @@ namespace
     }
 
     //==============================================================================
-    double decibels (double rms)
-    {
-        return 20.0 * std::log10 (std::max (rms, 1.0e-12));
-    }
-
-    /** The level in dB of A - B (or of A alone) over one window, all channels together. */
-    double windowLevel (const Audio& a, const Audio* b, int start, int length)
-    {
-        double sum = 0.0;
-
-        for (int channel = 0; channel < a.samples.getNumChannels(); ++channel)
-        {
-            for (int i = start; i < start + length; ++i)
-            {
-                const auto x = (double) a.samples.getSample (channel, i) - (b != nullptr ? b->samples.getSample (channel, i) : 0.0f);
-                sum += x * x;
-            }
-        }
-
-        return decibels (std::sqrt (sum / (length * a.samples.getNumChannels())));
-    }
-
-    // Levels are compared over 0.2 s: shorter windows follow the modulator's noise, which differs
-    // between engines with different histories, more than the sound.
-    constexpr double levelWindowSeconds = 0.2;
-    constexpr double audibleDecibels = -60.0;   // quieter windows say nothing about a level
-    constexpr double levelTolerance = 1.0;
-
-    struct LevelMatch
-    {
-        int windows = 0;
-        double largest = 0.0;
-        int worstAt = -1;
-    };
-
-    /** Window by window from START on, the level of EXPECTED - EXPECTED_BASE against that of
-        ACTUAL - ACTUAL_BASE (bases may be null). */
-    LevelMatch matchLevels (const Audio& expected, const Audio* expectedBase, const Audio& actual, const Audio* actualBase, int start)
-    {
-        LevelMatch m;
-        const auto levelWindow = (int) (levelWindowSeconds * expected.sampleRate);
-
-        for (int w = start; w + levelWindow <= expected.samples.getNumSamples(); w += levelWindow)
-        {
-            const auto want = windowLevel (expected, expectedBase, w, levelWindow);
-
-            if (want < audibleDecibels)
-                continue;
-
-            const auto miss = std::abs (windowLevel (actual, actualBase, w, levelWindow) - want);
-            ++m.windows;
-
-            if (miss > m.largest)
-            {
-                m.largest = miss;
-                m.worstAt = w;
-            }
-        }
-
-        return m;
-    }
-
-    juce::String describe (const LevelMatch& m)
-    {
-        return "level windows compared " + juce::String (m.windows) + ", largest level difference " + juce::String (m.largest, 2) + " dB"
-            + (m.worstAt >= 0 ? " at sample " + juce::String (m.worstAt) : juce::String());
-    }
-
-    /** Checks a rendering against the expected one window by window (0.2 s) from START on: the
-        levels must agree within 1 dB. This is the check for a host that cannot start the
-        engine from a fresh state: the engine's modulator then follows its own history. */
-    int compareLevels (const juce::StringArray& args)
-    {
-        if (args.size() != 3)
-            throw usage ("compare-levels needs EXPECTED.wav ACTUAL.wav and the sample to start at");
-
-        const auto expected = readWav (args[0]);
-        const auto actual = readWav (args[1]);
-        requireSameShape (expected, actual, "the files differ in shape");
-
-        const auto start = (int) parseCount (args[2]);
-        const auto m = matchLevels (expected, nullptr, actual, nullptr, start);
-        const auto length = expected.samples.getNumSamples() - start;
-        const auto signal = windowLevel (expected, nullptr, start, length);
-        const auto difference = windowLevel (expected, &actual, start, length);
-
-        std::cout << describe (m) << "; the difference lies " << juce::String (signal - difference, 1) << " dB below the signal\n";
-        return m.windows > 0 && m.largest <= levelTolerance ? 0 : 1;
-    }
-
     /** Follows an automated wet level through a rendering, against DRY (the same settings with the
         wet level off) and FULL (the wet level at the ramp's end value). The dry path has no memory,
         so before the ramp the rendering must equal DRY sample for sample whatever the host ran
-        before. In "exact" mode, it must equal FULL too once the ramp has ended and the gain
+        before. It must equal FULL too once the ramp has ended and the gain
         smoothing has settled, and the wet part's gain, measured block by block against FULL, must
         lie between the automation's values a smoothing time plus CHUNK samples earlier and CHUNK
-        samples later (hosts apply automation once a processing chunk). In "levels" mode, for a
-        host whose engine follows its own history, the wet part's level after the ramp must agree
-        with FULL's within 1 dB window by window, and through the ramp follow it within 1 dB. */
+        samples later (hosts apply automation once a processing chunk). */
     int wetRamp (const juce::StringArray& args)
     {
-        if (args.size() != 10 || (args[0] != "exact" && args[0] != "levels") || (args[4] != "normalised" && args[4] != "decibels"))
-            throw usage ("wet-ramp needs exact or levels, DRY.wav FULL.wav ACTUAL.wav, normalised or decibels, START END FROM TO CHUNK");
+        if (args.size() != 9 || (args[3] != "normalised" && args[3] != "decibels"))
+            throw usage ("wet-ramp needs DRY.wav FULL.wav ACTUAL.wav, normalised or decibels, START END FROM TO CHUNK");
 
-        const auto exact = args[0] == "exact";
-        const auto dry = readWav (args[1]);
-        const auto full = readWav (args[2]);
-        const auto actual = readWav (args[3]);
+        const auto dry = readWav (args[0]);
+        const auto full = readWav (args[1]);
+        const auto actual = readWav (args[2]);
         requireSameShape (dry, actual, "the dry rendering and the host's differ in shape");
         requireSameShape (full, actual, "the full rendering and the host's differ in shape");
 
-        const auto normalised = args[4] == "normalised";
-        const auto start = (int) parseCount (args[5]);
-        const auto end = (int) parseCount (args[6]);
-        const auto from = parseNumber (args[7]);
-        const auto to = parseNumber (args[8]);
-        const auto chunk = (int) parseCount (args[9]);
+        const auto normalised = args[3] == "normalised";
+        const auto start = (int) parseCount (args[4]);
+        const auto end = (int) parseCount (args[5]);
+        const auto from = parseNumber (args[6]);
+        const auto to = parseNumber (args[7]);
+        const auto chunk = (int) parseCount (args[8]);
         const auto length = actual.samples.getNumSamples();
 
         if (! (start < end && end < length))
@@ -455,41 +361,6 @@ namespace
         const auto before = difference (dry, actual, 0, start);
         std::cout << "before the ramp: " << describe (before) << "\n";
         auto ok = juce::exactlyEqual (before.largest, 0.0f);
-
-        if (! exact)
-        {
-            // Window by window through the ramp, the wet part's level against FULL's must lie
-            // within 1 dB of the automation's span over the window, widened as above; where the
-            // span is all off, the wet part must be silent.
-            const auto window = (int) (levelWindowSeconds * actual.sampleRate);
-            const auto tolerance = std::pow (10.0, levelTolerance / 20.0);
-            int windows = 0;
-
-            for (int w = start; w + window <= settled; w += window)
-            {
-                const auto wanted = windowLevel (full, &dry, w, window);
-
-                if (wanted < audibleDecibels)
-                    continue;
-
-                const auto gain = std::pow (10.0, (windowLevel (actual, &dry, w, window) - wanted) / 20.0) * finalGain;
-                const auto low = gainAt (w - lag - chunk), high = gainAt (w + window + chunk);
-                const auto silent = juce::exactlyEqual (high, 0.0)
-                    && juce::exactlyEqual (difference (dry, actual, w, w + window).largest, 0.0f);
-                ++windows;
-
-                if (! silent && (gain < low / tolerance || gain > high * tolerance) && ok)
-                {
-                    std::cout << "the window at sample " << w << " has the wet gain " << juce::String (gain, 5) << ", outside "
-                              << juce::String (low, 5) << " to " << juce::String (high, 5) << "\n";
-                    ok = false;
-                }
-            }
-
-            const auto after = matchLevels (full, &dry, actual, &dry, settled);
-            std::cout << "ramp windows checked " << windows << "\nwet part after the ramp: " << describe (after) << "\n";
-            return ok && windows > 0 && after.windows > 0 && after.largest <= levelTolerance ? 0 : 1;
-        }
 
         const auto after = difference (full, actual, settled, length);
         std::cout << "after it settles: " << describe (after) << "\n";
@@ -607,8 +478,10 @@ namespace
             throw usage ("state-values needs STATE.ttl and ID=VALUE settings");
 
         const auto text = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]).loadFileAsString();
+        // A long literal comes in triple quotes.
         const auto literal = text.fromFirstOccurrenceOf ("#state>", false, false)
-                                 .fromFirstOccurrenceOf ("\"", false, false)
+                                 .trimStart()
+                                 .trimCharactersAtStart ("\"")
                                  .upToFirstOccurrenceOf ("\"", false, false)
                                  .removeCharacters (" \t\r\n");
         juce::MemoryOutputStream blob;
@@ -810,7 +683,6 @@ int main (int argc, char* argv[])
             { "signal", signal },
             { "join", join },
             { "compare", compare },
-            { "compare-levels", compareLevels },
             { "wet-ramp", wetRamp },
             { "render", render },
             { "state-values", stateValues },

@@ -73,6 +73,12 @@ start_background() {
     host_test_pids+=("$!")
 }
 
+# Whether the JACK server of that name takes clients: jack_wait --check succeeds either way, and
+# what it prints tells.
+jack_running() {
+    [ "$(jack_wait --server "$1" --check 2>/dev/null)" = running ]
+}
+
 # Starts a JACK server of its own name on the dummy backend (48 kHz, 512-sample periods) and waits
 # until clients can reach it; JACK_DEFAULT_SERVER points the test's clients at it.
 start_jack() {
@@ -85,7 +91,7 @@ start_jack() {
     export JACK_DEFAULT_SERVER="$name"
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || fail "the JACK server did not start: $(tail -n 5 "$log")"
-        jack_wait --server "$name" --check >/dev/null 2>&1 && return 0
+        jack_running "$name" && return 0
         sleep 0.1
     done
     fail "the JACK server $name did not answer within 10 s: $(tail -n 5 "$log")"

@@ -9,9 +9,11 @@
 namespace
 {
     constexpr const char* prefixes = "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
+                                     "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
                                      "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
                                      "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
                                      "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+                                     "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
                                      "@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .\n"
                                      "@prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .\n"
                                      "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
@@ -149,8 +151,9 @@ std::string Lv2Description::plugin (const Build& build)
         << "\tlv2:minorVersion " << minor << " ;\n"
         << "\tlv2:microVersion " << micro << " ;\n"
         << "\tui:ui " << uri (Lv2Uris::ui) << " ;\n"
-        << "\tlv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
-        << "\tlv2:extensionData state:interface ;\n"
+        << "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
+        << "\tlv2:extensionData state:interface , opts:interface ;\n"
+        << "\topts:supportedOption bufsz:nominalBlockLength , bufsz:maxBlockLength ;\n"
         << "\tpg:mainInput " << uri (plugin + "#input") << " ;\n"
         << "\tpg:mainOutput " << uri (plugin + "#output") << " ;\n"
         << "\tlv2:port [\n";
