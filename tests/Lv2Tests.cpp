@@ -279,7 +279,7 @@ TEST (Lv2ControlPorts, RunNeitherAllocatesNorLocksAsThePortsMove)
 }
 
 //==============================================================================
-TEST (Lv2State, SavesTheProcessorsStateAndRestoresItOverThePortsItFinds)
+TEST (Lv2State, SavesTheProcessorsStateAndRestoresItUnderThePortsTheHostGivesValues)
 {
     SavedProperties saved;
     juce::MemoryBlock expectedBlob;
@@ -297,19 +297,40 @@ TEST (Lv2State, SavesTheProcessorsStateAndRestoresItOverThePortsItFinds)
     const auto& property = saved.properties.begin()->second;
     EXPECT_EQ (juce::MemoryBlock (property.bytes.data(), property.bytes.size()), expectedBlob);
 
-    // Restored into an instance whose ports hold other values: the state stands until the host
-    // moves a port.
-    HostedInstance restored;
-    restored.control (ParameterIDs::rpin6) = 5.0f;
-    restored.runSilence();
-    ASSERT_EQ (restored.instance.restore (SavedProperties::retrieve, &saved), LV2_STATE_SUCCESS);
-    restored.runSilence();
-    auto& processor = restored.instance.getProcessor();
-    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::rpin6), 40.0f);
-    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::trails), 1.0f);
-    restored.control (ParameterIDs::rpin6) = 7.0f;
-    restored.runSilence();
-    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::rpin6), 7.0f);
+    // Restored with the ports as hosts leave them: a port at its default has no value of the
+    // host's, and the state stands; a port the host gives a value, restored with the state or
+    // written after it, wins; and a port moved later counts, as always.
+    struct Case
+    {
+        const char* what;
+        float delayPort, trailsPort, feedbackPort;
+        float delay, trails, feedback;
+    };
+
+    const auto firstDelay = PT2399DSMChannel::firstRpin6;
+    const Case cases[] {
+        { "ports at their defaults: the state's values", firstDelay, 0.0f, 0.0f, 40.0f, 1.0f, 0.0f },
+        { "ports with values: the ports' values", 5.0f, 0.0f, 1.2f, 5.0f, 1.0f, 1.2f },
+    };
+
+    for (const auto& c : cases)
+    {
+        HostedInstance restored;
+        auto& processor = restored.instance.getProcessor();
+        restored.runSilence();
+        ASSERT_EQ (restored.instance.restore (SavedProperties::retrieve, &saved), LV2_STATE_SUCCESS) << c.what;
+        restored.control (ParameterIDs::rpin6) = c.delayPort;
+        restored.control (ParameterIDs::trails) = c.trailsPort;
+        restored.control (ParameterIDs::feedback) = c.feedbackPort;
+        restored.runSilence();
+        EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::rpin6), c.delay) << c.what;
+        EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::trails), c.trails) << c.what;
+        EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::feedback), c.feedback) << c.what;
+
+        restored.control (ParameterIDs::rpin6) = 7.0f;
+        restored.runSilence();
+        EXPECT_FLOAT_EQ (getParameter (processor, ParameterIDs::rpin6), 7.0f) << c.what;
+    }
 }
 
 TEST (Lv2State, LoadsTheStateTheFirstReleasesSavedUnderJucesKey)

@@ -19,8 +19,10 @@ void Lv2ControlPorts::takeChanges() noexcept
 {
     const auto keeping = keepRestored.exchange (false);
 
-    for (auto& port : ports)
+    for (size_t index = 0; index < ports.size(); ++index)
     {
+        auto& port = ports[index];
+
         if (port.buffer == nullptr)
             continue;
 
@@ -32,7 +34,7 @@ void Lv2ControlPorts::takeChanges() noexcept
 
         port.seen = value;
 
-        if (! keeping && value != port.plainValue->load())
+        if (value != port.plainValue->load() && ! (keeping && value == parameterTable[index].defaultValue))
             set (port, value);
     }
 }

@@ -15,9 +15,11 @@
     plain value the audio reads. Telling the parameter's listeners (the editor, the LV2 editor's
     link back to the host) takes locks, so the message thread does it afterwards (announceChanges).
 
-    After a state is restored, the restored values stand: the values the ports hold then are taken
-    as seen, and a port counts again once the host changes it. A host that restores its port values
-    with the state writes the same values the state holds, as KESTREL saved them together. */
+    After a state is restored, the host's port values count as a host's values do, restored with
+    the state or not, except that a port at its default is taken for one the host has no value for:
+    there the restored state stands. A session saved by the first releases, whose LV2 had no
+    parameter ports, so comes back with its settings, while a host that restores port values
+    (lilv's hosts do, with the state) has them win; KESTREL saves both alike. */
 class Lv2ControlPorts
 {
 public:
@@ -30,7 +32,8 @@ public:
         Allocates nothing and takes no lock. */
     void takeChanges() noexcept;
 
-    /** Instantiation (not during run): the state just restored stands over the ports' values. */
+    /** Instantiation (not during run): the state just restored stands over the ports at their
+        defaults, from the next block. */
     void keepRestoredValues() noexcept { keepRestored.store (true); }
 
     /** Message thread: tells the listeners of each parameter a port set since the last call. */

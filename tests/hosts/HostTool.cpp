@@ -8,7 +8,6 @@
 //   kestrel-host-tool join OUT.wav LEFT.wav RIGHT.wav
 //   kestrel-host-tool compare EXPECTED.wav ACTUAL.wav
 //   kestrel-host-tool wet-ramp DRY.wav FULL.wav ACTUAL.wav (normalised|decibels) START END FROM TO CHUNK
-//   kestrel-host-tool render IN.wav OUT.wav TAIL STEP...
 //   kestrel-host-tool state-values STATE.ttl ID=VALUE...
 //   kestrel-host-tool standalone-settings STATE OUT.settings
 //   kestrel-host-tool echo-delay RECORDING.wav RPIN6
@@ -407,68 +406,6 @@ namespace
     }
 
     //==============================================================================
-    /** Renders IN through a processor that goes through the given steps first, in order:
-        "prepare" calls prepareToPlay, "silence:N" processes N samples of silence and "ID=VALUE"
-        sets a parameter in its own units. Then the input and TAIL samples of silence follow,
-        in blocks of 512. This is how a host's history before the audio it renders is replayed. */
-    int render (const juce::StringArray& args)
-    {
-        if (args.size() < 3)
-            throw usage ("render needs IN.wav OUT.wav TAIL and the steps");
-
-        const auto input = readWav (args[0]);
-        const auto tail = (int) parseCount (args[2]);
-        const auto channels = input.samples.getNumChannels();
-        constexpr int block = 512;
-
-        PT2399EffectDSMProcessor processor;
-        processor.setNonRealtime (true);
-        juce::MidiBuffer midi;
-
-        const auto process = [&] (juce::AudioBuffer<float>& buffer)
-        {
-            for (int start = 0; start < buffer.getNumSamples(); start += block)
-            {
-                const auto length = std::min (block, buffer.getNumSamples() - start);
-                juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), channels, start, length);
-                processor.processBlock (part, midi);
-            }
-        };
-
-        for (const auto& step : juce::StringArray (args.begin() + 3, args.size() - 3))
-        {
-            if (step == "prepare")
-            {
-                processor.prepareToPlay (input.sampleRate, block);
-            }
-            else if (step.startsWith ("silence:"))
-            {
-                juce::AudioBuffer<float> silence (channels, (int) parseCount (step.fromFirstOccurrenceOf (":", false, false)));
-                silence.clear();
-                process (silence);
-            }
-            else if (const auto [parameter, value] = parseSetting (processor, step); parameter != nullptr)
-            {
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-            }
-            else
-            {
-                throw usage ("not a step: " + step);
-            }
-        }
-
-        Audio output { input.sampleRate, juce::AudioBuffer<float> (channels, input.samples.getNumSamples() + tail) };
-        output.samples.clear();
-
-        for (int channel = 0; channel < channels; ++channel)
-            output.samples.copyFrom (channel, 0, input.samples, channel, 0, input.samples.getNumSamples());
-
-        process (output.samples);
-        writeWav (args[1], output);
-        return 0;
-    }
-
-    //==============================================================================
     /** Checks the parameter values in a plug-in state that an LV2 host saved in a Turtle file (the
         plug-in keeps the processor's whole state as one chunk, which Turtle holds in Base64)
         against settings in the parameters' own units, as the processor would store them. */
@@ -684,7 +621,6 @@ int main (int argc, char* argv[])
             { "join", join },
             { "compare", compare },
             { "wet-ramp", wetRamp },
-            { "render", render },
             { "state-values", stateValues },
             { "standalone-settings", standaloneSettings },
             { "echo-delay", echoDelay },
