@@ -7,8 +7,10 @@
 //   kestrel-plugin-host editor (VST3 BUNDLE | LV2 BUNDLE_FOLDER URI) [X,Y]...
 //
 // Each change names the block it comes before (0 for the first one, "pre" for before the host
-// prepares the plug-in), the parameter as the host shows it, and the host's normalised value. It prints the parameters it found and what it
-// set, one line each; it exits with 1 when loading or rendering fails and 2 on a wrong command line.
+// prepares the plug-in), the parameter as the host shows it, and the host's normalised value. It
+// prints the parameters it found and what it set, one line each, and the CPU time its thread spent
+// in the plug-in's processBlock; it exits with 1 when loading or rendering fails and 2 on a wrong
+// command line.
 //
 // With editor, it shows the editor at the top left corner of the screen (an X server without a
 // window manager, such as Xvfb, puts it there), clicks at each point of the editor in turn with
@@ -20,6 +22,7 @@
 
 #include <X11/Xlib.h>
 
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -33,6 +36,14 @@ namespace
         Failure (const juce::String& message, int code) : std::runtime_error (message.toStdString()), exitCode (code) {}
         int exitCode;
     };
+
+    /** This thread's CPU time, which other processes on a shared machine do not lengthen. */
+    double threadCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+    }
 
     std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& identifier, double sampleRate)
     {
@@ -231,6 +242,7 @@ namespace
 
         juce::MidiBuffer midi;
         int block = 0;
+        double processing = 0.0;   // seconds in the plug-in's processBlock, the same way for every format
 
         for (int start = 0; start < audio.getNumSamples(); start += blockSize, ++block)
         {
@@ -241,10 +253,14 @@ namespace
 
             const auto length = std::min (blockSize, audio.getNumSamples() - start);
             juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), channels, start, length);
+            const auto before = threadCpuSeconds();
             plugin->processBlock (part, midi);
+            processing += threadCpuSeconds() - before;
         }
 
         plugin->releaseResources();
+        std::cout << "processing: " << block << " blocks in " << juce::String (processing * 1000.0, 1) << " ms of the thread's CPU time, "
+                  << juce::String (processing * 1.0e6 / block, 1) << " us a block\n";
 
         const auto outFile = argumentFile (args[first + 1]);
         outFile.deleteFile();
