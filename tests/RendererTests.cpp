@@ -715,17 +715,22 @@ TEST_F (RenderTool, SoundsTheSameWhateverTheBlockSize)
 {
     writeWav ("in.wav", { variedSignal (3000, 48000.0) });
 
-    const auto renderWith = [&] (const char* blockSize)
+    // A still clock, and one that moves, whose control points fall inside blocks of most sizes.
+    for (const auto* motion : { "MOD_DEPTH=0", "MOD_DEPTH=60" })
     {
-        return render (
-                   { "in.wav", "out.wav", "--set", "FEEDBACK=0.9", "--set", "OVERSAMPLE=1", "--tail", "0.05", "--block-size", blockSize })
-            .channels;
-    };
+        const auto renderWith = [&] (const char* blockSize)
+        {
+            return render ({ "in.wav", "out.wav", "--set", "FEEDBACK=0.9", "--set", "OVERSAMPLE=1", "--set", motion, "--tail", "0.05",
+                             "--block-size", blockSize })
+                .channels;
+        };
 
-    // 37 leaves a short last block; 8192 is longer than the whole render.
-    const auto expected = renderWith ("512");
-    EXPECT_EQ (renderWith ("37"), expected);
-    EXPECT_EQ (renderWith ("8192"), expected);
+        // 37 leaves a short last block; 8192 is longer than the whole render; 1 is a frame at a time.
+        const auto expected = renderWith ("512");
+        EXPECT_EQ (renderWith ("37"), expected) << motion;
+        EXPECT_EQ (renderWith ("1"), expected) << motion;
+        EXPECT_EQ (renderWith ("8192"), expected) << motion;
+    }
 }
 
 TEST_F (RenderTool, ReplacesAnExistingOutputOnlyWhenTheRenderWorks)

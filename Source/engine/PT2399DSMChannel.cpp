@@ -166,7 +166,11 @@ void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFee
     c6 = std::clamp (newC6, minCapacitorNf, maxCapacitorNf);
 
     updateClock();
-    updateDemodCoefficient();
+
+    // A moving clock takes a new coefficient at its control points only, so that where a block
+    // starts changes nothing.
+    if (motion.isStill())
+        updateDemodCoefficient();
 }
 
 //==============================================================================

@@ -111,7 +111,15 @@ public:
         integratorGain = 100.0f / c3;
         c6 = clampTo (newC6, 22.0f, 150.0f);
         updateClock();
-        updateDemodCoefficient();
+        // A moving clock takes a new coefficient at its control points only, so that where a
+        // block starts changes nothing.
+        if (clockIsStill())
+            updateDemodCoefficient();
+    }
+
+    bool clockIsStill() const
+    {
+        return modDepth <= 0.0f && modFactor == 1.0 && modStep == 0.0 && glideClockHz == targetClockHz;
     }
 
     /** What this channel feeds back: its feedback signal scaled by the feedback. It goes into the
