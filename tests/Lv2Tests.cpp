@@ -128,7 +128,7 @@ namespace
 TEST (Lv2Instance, SoundsAsTheProcessorWithTheSameSettingsAndAutomation)
 {
     const std::pair<const char*, float> settings[] {
-        { ParameterIDs::rpin6, 23.5f },  { ParameterIDs::feedback, 0.8f }, { ParameterIDs::c3, 47.0f },
+        { ParameterIDs::rpin6, 23.5f },   { ParameterIDs::feedback, 0.8f },   { ParameterIDs::c3, 47.0f },
         { ParameterIDs::wetLevel, 2.0f }, { ParameterIDs::oversample, 2.0f }, { ParameterIDs::stereoMode, 1.0f },
     };
     // Automation: a level and the delay move at the start of a block, as a host's control would.
@@ -146,15 +146,16 @@ TEST (Lv2Instance, SoundsAsTheProcessorWithTheSameSettingsAndAutomation)
     for (const auto& [id, value] : settings)
         setParameter (reference, id, value);
     reference.prepareToPlay (sampleRate, blockSize);
-    const auto expected = runInBlocks (reference, input, blockSize, [&] (int start)
+    const auto expected = runInBlocks (reference, input, blockSize,
+                                       [&] (int start)
                                        { automation (start, [&] (const char* id, float value) { setParameter (reference, id, value); }); });
 
     HostedInstance hosted;
     for (const auto& [id, value] : settings)
         hosted.control (id) = value;
     hosted.instance.activate();
-    const auto output
-        = hosted.run (input, [&] (int start) { automation (start, [&] (const char* id, float value) { hosted.control (id) = value; }); });
+    const auto output = hosted.run (
+        input, [&] (int start) { automation (start, [&] (const char* id, float value) { hosted.control (id) = value; }); });
 
     EXPECT_EQ (output, expected);
 }
@@ -349,10 +350,18 @@ TEST (Lv2State, LoadsTheStateTheFirstReleasesSavedUnderJucesKey)
 
     // The settings the fixture was saved with, through the old LV2's properties.
     const std::pair<const char*, float> settings[] {
-        { ParameterIDs::rpin6, 23.5f },     { ParameterIDs::feedback, 0.8f },    { ParameterIDs::feedbackHpf, 120.0f },
-        { ParameterIDs::c3, 47.0f },        { ParameterIDs::c6, 68.0f },         { ParameterIDs::brightness, 35.0f },
-        { ParameterIDs::boostActivated, 1.0f }, { ParameterIDs::oversample, 2.0f }, { ParameterIDs::inputLevel, -3.0f },
-        { ParameterIDs::dryLevel, -6.0f },  { ParameterIDs::wetLevel, 2.0f },    { ParameterIDs::modDepth, 25.0f },
+        { ParameterIDs::rpin6, 23.5f },
+        { ParameterIDs::feedback, 0.8f },
+        { ParameterIDs::feedbackHpf, 120.0f },
+        { ParameterIDs::c3, 47.0f },
+        { ParameterIDs::c6, 68.0f },
+        { ParameterIDs::brightness, 35.0f },
+        { ParameterIDs::boostActivated, 1.0f },
+        { ParameterIDs::oversample, 2.0f },
+        { ParameterIDs::inputLevel, -3.0f },
+        { ParameterIDs::dryLevel, -6.0f },
+        { ParameterIDs::wetLevel, 2.0f },
+        { ParameterIDs::modDepth, 25.0f },
         { ParameterIDs::stereoMode, 1.0f },
     };
 
@@ -427,16 +436,17 @@ TEST (Lv2PlayHead, FollowsTheHostsPositionsAndMovesOnWithTheAudio)
         lv2_atom_forge_pop (&forge, &object);
     };
 
-    playHead.read (*sequenceOf ([&]
-    {
-        position (0, { { LV2_TIME__frame, 1000.0 }, { LV2_TIME__speed, 1.0 }, { LV2_TIME__beatsPerMinute, 97.0 } });
-        lv2_atom_forge_frame_time (&forge, 10);
-        LV2_Atom_Forge_Frame other;
-        lv2_atom_forge_object (&forge, &other, 0, urids.map ("urn:other"));
-        lv2_atom_forge_key (&forge, urids.map (LV2_TIME__beatsPerMinute));
-        lv2_atom_forge_double (&forge, 300.0);
-        lv2_atom_forge_pop (&forge, &other);
-    }));
+    playHead.read (*sequenceOf (
+        [&]
+        {
+            position (0, { { LV2_TIME__frame, 1000.0 }, { LV2_TIME__speed, 1.0 }, { LV2_TIME__beatsPerMinute, 97.0 } });
+            lv2_atom_forge_frame_time (&forge, 10);
+            LV2_Atom_Forge_Frame other;
+            lv2_atom_forge_object (&forge, &other, 0, urids.map ("urn:other"));
+            lv2_atom_forge_key (&forge, urids.map (LV2_TIME__beatsPerMinute));
+            lv2_atom_forge_double (&forge, 300.0);
+            lv2_atom_forge_pop (&forge, &other);
+        }));
 
     auto info = playHead.getPosition();
     ASSERT_TRUE (info.hasValue());

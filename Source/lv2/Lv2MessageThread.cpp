@@ -56,6 +56,5 @@ void Lv2MessageThread::HostDriven::serve()
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 
     while (juce::detail::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
+    {}
 }

@@ -5,15 +5,20 @@
 
 namespace
 {
-    LV2_URID mapped (const LV2_URID_Map& map, const char* uri) { return map.map (map.handle, uri); }
+    LV2_URID mapped (const LV2_URID_Map& map, const char* uri)
+    {
+        return map.map (map.handle, uri);
+    }
 }
 
 Lv2PlayHead::Lv2PlayHead (const LV2_URID_Map& map)
-    : urids { mapped (map, LV2_ATOM__Object),       mapped (map, LV2_ATOM__Blank),       mapped (map, LV2_TIME__Position),
-              mapped (map, LV2_TIME__frame),        mapped (map, LV2_TIME__speed),       mapped (map, LV2_TIME__bar),
-              mapped (map, LV2_TIME__barBeat),      mapped (map, LV2_TIME__beatsPerBar), mapped (map, LV2_TIME__beatUnit),
-              mapped (map, LV2_TIME__beatsPerMinute), mapped (map, LV2_ATOM__Float),     mapped (map, LV2_ATOM__Double),
-              mapped (map, LV2_ATOM__Int),          mapped (map, LV2_ATOM__Long) }
+    : urids { mapped (map, LV2_ATOM__Object),   mapped (map, LV2_ATOM__Blank),
+              mapped (map, LV2_TIME__Position), mapped (map, LV2_TIME__frame),
+              mapped (map, LV2_TIME__speed),    mapped (map, LV2_TIME__bar),
+              mapped (map, LV2_TIME__barBeat),  mapped (map, LV2_TIME__beatsPerBar),
+              mapped (map, LV2_TIME__beatUnit), mapped (map, LV2_TIME__beatsPerMinute),
+              mapped (map, LV2_ATOM__Float),    mapped (map, LV2_ATOM__Double),
+              mapped (map, LV2_ATOM__Int),      mapped (map, LV2_ATOM__Long) }
 {}
 
 void Lv2PlayHead::read (const LV2_Atom_Sequence& events) noexcept
@@ -41,13 +46,20 @@ void Lv2PlayHead::take (const LV2_Atom_Object& position) noexcept
 
     // A field the host leaves out keeps its last value.
     double number = 0.0;
-    if (readNumber (frameAtom, number)) frame = number;
-    if (readNumber (speedAtom, number)) speed = number;
-    if (readNumber (barAtom, number)) bar = (int64_t) number;
-    if (readNumber (barBeatAtom, number)) barBeat = number;
-    if (readNumber (beatsPerBarAtom, number)) beatsPerBar = number;
-    if (readNumber (beatUnitAtom, number)) beatUnit = number;
-    if (readNumber (bpmAtom, number)) bpm = number;
+    if (readNumber (frameAtom, number))
+        frame = number;
+    if (readNumber (speedAtom, number))
+        speed = number;
+    if (readNumber (barAtom, number))
+        bar = (int64_t) number;
+    if (readNumber (barBeatAtom, number))
+        barBeat = number;
+    if (readNumber (beatsPerBarAtom, number))
+        beatsPerBar = number;
+    if (readNumber (beatUnitAtom, number))
+        beatUnit = number;
+    if (readNumber (bpmAtom, number))
+        bpm = number;
     known = true;
 }
 

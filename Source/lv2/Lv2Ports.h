@@ -20,7 +20,10 @@ namespace Lv2Ports
 
     /** The port of a parameter of the table, and the table's index of a port; the latter is
         parameterTable.size() for a port that is no parameter's. */
-    constexpr uint32_t forParameter (size_t tableIndex) noexcept { return firstParameter + (uint32_t) tableIndex; }
+    constexpr uint32_t forParameter (size_t tableIndex) noexcept
+    {
+        return firstParameter + (uint32_t) tableIndex;
+    }
     constexpr size_t parameterOf (uint32_t port) noexcept
     {
         return port >= firstParameter && port < count ? (size_t) (port - firstParameter) : parameterTable.size();

@@ -21,7 +21,8 @@ LV2_State_Status Lv2State::save (PT2399EffectDSMProcessor& processor, LV2_State_
     return store (handle, stateKey, blob.getData(), blob.getSize(), chunkType, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
 
-LV2_State_Status Lv2State::restore (PT2399EffectDSMProcessor& processor, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle) const
+LV2_State_Status Lv2State::restore (PT2399EffectDSMProcessor& processor, LV2_State_Retrieve_Function retrieve,
+                                    LV2_State_Handle handle) const
 {
     size_t size = 0;
     uint32_t type = 0, flags = 0;

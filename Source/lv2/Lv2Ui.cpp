@@ -2,8 +2,7 @@
 
 #include "Lv2Ports.h"
 
-Lv2Ui::Lv2Ui (Lv2Instance& instanceToUse, LV2UI_Widget parentWindow, Host hostToUse)
-    : instance (instanceToUse), host (hostToUse)
+Lv2Ui::Lv2Ui (Lv2Instance& instanceToUse, LV2UI_Widget parentWindow, Host hostToUse) : instance (instanceToUse), host (hostToUse)
 {
     auto& processor = instance.getProcessor();
 

@@ -45,7 +45,10 @@ namespace
         return { text, end };
     }
 
-    std::string uri (std::string_view text) { return "<" + std::string (text) + ">"; }
+    std::string uri (std::string_view text)
+    {
+        return "<" + std::string (text) + ">";
+    }
 
     /** The LV2 unit of a parameter, where LV2 has one. */
     const char* unitOf (const ParameterRow& row)
@@ -54,11 +57,16 @@ namespace
             return "units:db";
 
         const std::string_view unit = row.unit;
-        if (unit == " Hz") return "units:hz";
-        if (unit == " ms") return "units:ms";
-        if (unit == " cents") return "units:cent";
-        if (unit == "%") return "units:pc";
-        if (unit == "\xc2\xb0") return "units:degree";
+        if (unit == " Hz")
+            return "units:hz";
+        if (unit == " ms")
+            return "units:ms";
+        if (unit == " cents")
+            return "units:cent";
+        if (unit == "%")
+            return "units:pc";
+        if (unit == "\xc2\xb0")
+            return "units:degree";
         return nullptr;
     }
 
@@ -74,9 +82,7 @@ namespace
 
         switch (row.kind)
         {
-            case ParameterKind::toggle:
-                out << "\t\tlv2:minimum 0 ;\n\t\tlv2:maximum 1 ;\n\t\tlv2:portProperty lv2:toggled ;\n";
-                return;
+            case ParameterKind::toggle: out << "\t\tlv2:minimum 0 ;\n\t\tlv2:maximum 1 ;\n\t\tlv2:portProperty lv2:toggled ;\n"; return;
 
             case ParameterKind::choice:
             {

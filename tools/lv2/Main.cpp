@@ -16,9 +16,9 @@ int main (int argc, char** argv)
     const std::string folder = argv[1];
     const Lv2Description::Build build { argv[2], argv[3] };
 
-    for (const auto& [name, text] : { std::pair { "manifest.ttl", Lv2Description::manifest (build) },
-                                       std::pair { "dsp.ttl", Lv2Description::plugin (build) },
-                                       std::pair { "ui.ttl", Lv2Description::ui() } })
+    for (const auto& [name, text] :
+         { std::pair { "manifest.ttl", Lv2Description::manifest (build) }, std::pair { "dsp.ttl", Lv2Description::plugin (build) },
+           std::pair { "ui.ttl", Lv2Description::ui() } })
     {
         std::ofstream file (folder + "/" + name, std::ios::binary);
 
