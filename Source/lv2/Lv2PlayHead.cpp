@@ -12,13 +12,11 @@ namespace
 }
 
 Lv2PlayHead::Lv2PlayHead (const LV2_URID_Map& map)
-    : urids { mapped (map, LV2_ATOM__Object),   mapped (map, LV2_ATOM__Blank),
-              mapped (map, LV2_TIME__Position), mapped (map, LV2_TIME__frame),
-              mapped (map, LV2_TIME__speed),    mapped (map, LV2_TIME__bar),
-              mapped (map, LV2_TIME__barBeat),  mapped (map, LV2_TIME__beatsPerBar),
-              mapped (map, LV2_TIME__beatUnit), mapped (map, LV2_TIME__beatsPerMinute),
-              mapped (map, LV2_ATOM__Float),    mapped (map, LV2_ATOM__Double),
-              mapped (map, LV2_ATOM__Int),      mapped (map, LV2_ATOM__Long) }
+    : urids { mapped (map, LV2_ATOM__Object),      mapped (map, LV2_ATOM__Blank),    mapped (map, LV2_TIME__Position),
+              mapped (map, LV2_TIME__frame),       mapped (map, LV2_TIME__speed),    mapped (map, LV2_TIME__bar),
+              mapped (map, LV2_TIME__beatsPerBar), mapped (map, LV2_TIME__beatUnit), mapped (map, LV2_TIME__beatsPerMinute),
+              mapped (map, LV2_ATOM__Float),       mapped (map, LV2_ATOM__Double),   mapped (map, LV2_ATOM__Int),
+              mapped (map, LV2_ATOM__Long) }
 {}
 
 void Lv2PlayHead::read (const LV2_Atom_Sequence& events) noexcept
@@ -39,10 +37,10 @@ void Lv2PlayHead::read (const LV2_Atom_Sequence& events) noexcept
 
 void Lv2PlayHead::take (const LV2_Atom_Object& position) noexcept
 {
-    const LV2_Atom *frameAtom = nullptr, *speedAtom = nullptr, *barAtom = nullptr, *barBeatAtom = nullptr, *beatsPerBarAtom = nullptr,
-                   *beatUnitAtom = nullptr, *bpmAtom = nullptr;
-    lv2_atom_object_get (&position, urids.frame, &frameAtom, urids.speed, &speedAtom, urids.bar, &barAtom, urids.barBeat, &barBeatAtom,
-                         urids.beatsPerBar, &beatsPerBarAtom, urids.beatUnit, &beatUnitAtom, urids.beatsPerMinute, &bpmAtom, 0);
+    const LV2_Atom *frameAtom = nullptr, *speedAtom = nullptr, *barAtom = nullptr, *beatsPerBarAtom = nullptr, *beatUnitAtom = nullptr,
+                   *bpmAtom = nullptr;
+    lv2_atom_object_get (&position, urids.frame, &frameAtom, urids.speed, &speedAtom, urids.bar, &barAtom, urids.beatsPerBar,
+                         &beatsPerBarAtom, urids.beatUnit, &beatUnitAtom, urids.beatsPerMinute, &bpmAtom, 0);
 
     // A field the host leaves out keeps its last value.
     double number = 0.0;
@@ -52,8 +50,6 @@ void Lv2PlayHead::take (const LV2_Atom_Object& position) noexcept
         speed = number;
     if (readNumber (barAtom, number))
         bar = (int64_t) number;
-    if (readNumber (barBeatAtom, number))
-        barBeat = number;
     if (readNumber (beatsPerBarAtom, number))
         beatsPerBar = number;
     if (readNumber (beatUnitAtom, number))

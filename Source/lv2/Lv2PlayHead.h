@@ -28,12 +28,12 @@ private:
 
     struct Urids
     {
-        LV2_URID object, blank, position, frame, speed, bar, barBeat, beatsPerBar, beatUnit, beatsPerMinute;
+        LV2_URID object, blank, position, frame, speed, bar, beatsPerBar, beatUnit, beatsPerMinute;
         LV2_URID atomFloat, atomDouble, atomInt, atomLong;
     };
 
     const Urids urids;
     bool known = false;
-    double frame = 0.0, speed = 0.0, bpm = 0.0, barBeat = 0.0, beatsPerBar = 4.0, beatUnit = 4.0;
+    double frame = 0.0, speed = 0.0, bpm = 0.0, beatsPerBar = 4.0, beatUnit = 4.0;
     int64_t bar = 0;
 };
