@@ -224,12 +224,12 @@ namespace
     }
 
     // Built for both instruction sets, like the tick loop; the benchmark runs the one the engine runs.
-    float chainsAloneBaseline()
+    float chainsAlonePortable()
     {
         return runChainsAlone();
     }
 
-    [[gnu::target ("avx2")]] float chainsAloneWide()
+    KESTREL_AVX2_COPY float chainsAloneWide()
     {
         return runChainsAlone();
     }
@@ -239,12 +239,12 @@ namespace
         const auto wide = VectorPath::active() == VectorPath::avx2;
 
         for (auto _ : state)
-            benchmark::DoNotOptimize (wide ? chainsAloneWide() : chainsAloneBaseline());
+            benchmark::DoNotOptimize (wide ? chainsAloneWide() : chainsAlonePortable());
 
         // Two channels per step, as in the engine's ticks per channel.
         state.counters["ns_per_tick"] = benchmark::Counter (2.0 * floorTicks,
                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-        state.SetLabel (wide ? "avx2" : "baseline");
+        state.SetLabel (wide ? "avx2" : "portable");
     }
 
     const std::string floorName = "floor/loop-carried chains";

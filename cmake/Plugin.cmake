@@ -20,11 +20,6 @@ juce_add_plugin(KESTREL
     VST3_CATEGORIES Fx Delay)
 
 target_sources(KESTREL PRIVATE
-    Source/engine/ClockMotion.cpp
-    Source/engine/DitherHistory.cpp
-    Source/engine/DitherNoise.cpp
-    Source/engine/PT2399DSMChannel.cpp
-    Source/engine/tickloop/VectorPath.cpp
     Source/processor/DryWetMix.cpp
     Source/processor/EditorView.cpp
     Source/processor/LoadMeter.cpp
@@ -104,6 +99,7 @@ target_link_libraries(KESTREL
         juce::juce_audio_utils
         juce::juce_dsp
     PUBLIC
+        kestrel_engine
         kestrel_juce_settings)
 
 # Links the shared code the way JUCE links its format wrappers: its private include folders give

@@ -1,7 +1,4 @@
 # Unit tests: GoogleTest executables that link the plug-in's shared code, registered with CTest.
-find_package(GTest REQUIRED)
-include(GoogleTest)
-enable_testing()
 
 # Heap and lock calls from the code under test go through the real-time counter first: it
 # replaces operator new, and the linker routes the C calls through it.
@@ -18,7 +15,6 @@ add_executable(kestrel_tests
     tests/ParameterTests.cpp
     tests/ProcessorShellTests.cpp
     tests/EngineTests.cpp
-    tests/EngineBitExactTests.cpp
     tests/Lv2Tests.cpp
     tests/BlockChainTests.cpp
     tests/StageTests.cpp

@@ -1,7 +1,6 @@
 #include "engine/PT2399DSMChannel.h"
 #include "engine/tickloop/VectorPath.h"
-#include "processor/PluginProcessor.h"
-#include "TestHelpers.h"
+#include "TestSignal.h"
 #include "reference/LiteralPT2399Channel.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +77,7 @@ namespace
     std::string nameOf (const ::testing::TestParamInfo<Case>& test)
     {
         static const char* drives[] { "OneSampleAtATime", "Blocks", "PairInStep", "PairDrifting" };
-        static const char* paths[] { "Baseline", "Avx2" };
+        static const char* paths[] { "Portable", "Avx2" };
         const auto motion = test.param.motion == still ? std::string()
                                                        : std::string ("Moving") + ClockMotion::shapeNames[(size_t) test.param.motion];
         return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor) + paths[test.param.path]
@@ -103,7 +102,7 @@ namespace
         };
 
         std::vector<Case> cases;
-        for (const auto path : { VectorPath::baseline, VectorPath::avx2 })
+        for (const auto path : { VectorPath::portable, VectorPath::avx2 })
         {
             for (const auto& [factor, drive] : drives)
                 cases.push_back ({ factor, drive, path, 48000 });
@@ -156,10 +155,10 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
     constexpr size_t blockSizes[] { 512, 1, 37, 480, 2, 64, 1023 };
 
     // The second channel hears the first backwards, so the two differ throughout.
-    const std::array<std::vector<float>, 2> input { TestHelpers::variedSignal (3 * (int) rate, rate),
+    const std::array<std::vector<float>, 2> input { TestSignal::variedSignal (3 * (int) rate, rate),
                                                     [&]
                                                     {
-                                                        auto x = TestHelpers::variedSignal (3 * (int) rate, rate);
+                                                        auto x = TestSignal::variedSignal (3 * (int) rate, rate);
                                                         std::reverse (x.begin(), x.end());
                                                         return x;
                                                     }() };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestSignal.h"
 #include "processor/PluginProcessor.h"
 #include "tempo/TempoSync.h"
 
@@ -97,35 +98,7 @@ namespace TestHelpers
         return peak;
     }
 
-    /** Audio with a bit of everything: a rising sweep, noise bursts, clicks, a loud stretch and silence. */
-    inline std::vector<float> variedSignal (int numSamples, double sampleRate)
-    {
-        std::vector<float> signal ((size_t) numSamples);
-        juce::Random random (1234);
-        double phase = 0.0;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto t = i / sampleRate;
-            const auto frequency = 60.0 * std::pow (2.0, 7.0 * std::fmod (t, 1.5) / 1.5);
-            phase += juce::MathConstants<double>::twoPi * frequency / sampleRate;
-
-            auto x = 0.4f * (float) std::sin (phase);
-
-            if (std::fmod (t, 0.7) > 0.55)
-                x += 0.3f * (random.nextFloat() * 2.0f - 1.0f);
-            if (i % 7919 == 0)
-                x += 0.9f;
-            if (std::fmod (t, 2.0) > 1.8)
-                x *= 4.0f;
-            if (std::fmod (t, 1.1) > 1.0)
-                x = 0.0f;
-
-            signal[(size_t) i] = x;
-        }
-
-        return signal;
-    }
+    using TestSignal::variedSignal;
 
     /** Runs channels through a processor in blocks of blockSize and returns what came out;
         beforeBlock, if given, hears each block's first sample before the block runs. */

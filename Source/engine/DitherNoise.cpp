@@ -133,12 +133,12 @@ namespace
     }
 
     // The same code twice: the compiler builds each copy for its own instruction set.
-    uint32_t generateBaseline (float* buffer, const PartStarts& starts) noexcept
+    uint32_t generatePortable (float* buffer, const PartStarts& starts) noexcept
     {
         return generate (buffer, starts);
     }
 
-    [[gnu::target ("avx2")]] uint32_t generateWide (float* buffer, const PartStarts& starts) noexcept
+    KESTREL_AVX2_COPY uint32_t generateWide (float* buffer, const PartStarts& starts) noexcept
     {
         return generate (buffer, starts);
     }
@@ -157,7 +157,7 @@ namespace
             for (size_t r = 0; r < registers; ++r)
                 starts[r * partsPerRegister + lane] = partJump.jump (starts[r * partsPerRegister + lane - 1]);
 
-        return VectorPath::active() == VectorPath::avx2 ? generateWide (noise, starts) : generateBaseline (noise, starts);
+        return VectorPath::active() == VectorPath::avx2 ? generateWide (noise, starts) : generatePortable (noise, starts);
     }
 }
 

@@ -12,8 +12,8 @@
     Each draw depends on the one before, which makes a single stream slow to run. The generator
     therefore cuts the sequence into stretches and runs 32 parts of a stretch side by side,
     starting each part where the sequence will be by then (xorshift is linear, so a fixed table
-    jumps ahead), and hands the noise out in the sequence's own order. It is built for any x86-64
-    processor and for AVX2, with the same results (see VectorPath).
+    jumps ahead), and hands the noise out in the sequence's own order. It is built as the portable
+    copy and, on x86-64, for AVX2, with the same results (see VectorPath).
 */
 class DitherNoise
 {

@@ -3,9 +3,8 @@
 #include "engine/tickloop/BlockRunner.h"
 #include "engine/tickloop/SplitRunner.h"
 
-#include <juce_dsp/juce_dsp.h>
-
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <functional>
 
@@ -41,16 +40,7 @@ void PT2399DSMChannel::designLowPass (TickLoop::Biquad<float>& filter, float cor
     // Below about 31 kHz the brightest corner would reach Nyquist, where the bilinear design blows
     // up; hold it just under instead.
     const auto stableCorner = std::min (cornerHz, (float) (sampleRate * 0.45));
-
-    // JUCE's own design (b0 b1 b2 a0 a1 a2), divided by a0 as JUCE's filter does when it takes
-    // coefficients: the same operations, without its reference-counted holder. The state stays.
-    const auto c = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, stableCorner, q);
-    const auto a0Inverse = 1.0f / c[3];
-    filter.b0 = c[0] * a0Inverse;
-    filter.b1 = c[1] * a0Inverse;
-    filter.b2 = c[2] * a0Inverse;
-    filter.a1 = c[4] * a0Inverse;
-    filter.a2 = c[5] * a0Inverse;
+    filter.setLowPass (sampleRate, stableCorner, q);
 }
 
 void PT2399DSMChannel::updateInputFilters()
@@ -120,7 +110,7 @@ void PT2399DSMChannel::prepare (double newSampleRate)
     filters.dcBlockerCoefficient = 1.0f - PT2399Model::dcBlockerPoleScale / (float) sampleRate;
 
     delayLengthBits = oversamplingFactor * PT2399Model::bitsPerFactor;
-    jassert (wordsFor (delayLengthBits) <= delayMemory.size());
+    assert (wordsFor (delayLengthBits) <= delayMemory.size());
     std::fill_n (delayMemory.begin(), wordsFor (delayLengthBits), PT2399Model::silentLineWord);
 
     // The clock starts still, at the delay setting's, and the modulation from its start.

@@ -29,12 +29,13 @@ void Lv2ControlPorts::takeChanges() noexcept
         const auto value = *port.buffer;
 
         // A host's NaN is no value; a port left alone is no change.
-        if (std::isnan (value) || value == port.seen)
+        if (std::isnan (value) || juce::exactlyEqual (value, port.seen))
             continue;
 
         port.seen = value;
+        const auto atDefault = juce::exactlyEqual (value, parameterTable[index].defaultValue);
 
-        if (value != port.plainValue->load() && ! (keeping && value == parameterTable[index].defaultValue))
+        if (! juce::exactlyEqual (value, port.plainValue->load()) && ! (keeping && atDefault))
             set (port, value);
     }
 }

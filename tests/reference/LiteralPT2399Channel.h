@@ -1,7 +1,5 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -242,6 +240,41 @@ public:
     }
 
 private:
+    /** A second-order low-pass as JUCE's IIR filter designs and runs it (makeLowPass, then
+        processSample at order 2), step by step. Its a0 is 1. */
+    struct LowPass
+    {
+        float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        float state1 = 0.0f, state2 = 0.0f;
+
+        void design (double sampleRate, float frequency, float q)
+        {
+            float n = 1.0f / tanf (3.14159265358979323846f * frequency / (float) sampleRate);
+            float nSquared = n * n;
+            float invQ = 1.0f / q;
+            float c1 = 1.0f / (1.0f + invQ * n + nSquared);
+            b0 = c1;
+            b1 = c1 * 2.0f;
+            b2 = c1;
+            a1 = c1 * 2.0f * (1.0f - nSquared);
+            a2 = c1 * (1.0f - invQ * n + nSquared);
+        }
+
+        float processSample (float x)
+        {
+            float y = b0 * x + state1;
+            state1 = b1 * x - a1 * y + state2;
+            state2 = b2 * x - a2 * y;
+            return y;
+        }
+
+        void reset()
+        {
+            state1 = 0.0f;
+            state2 = 0.0f;
+        }
+    };
+
     void updateGlideCoefficient()
     {
         if (glideTime <= 0.0f)
@@ -370,13 +403,13 @@ private:
 
     void updateInputFilters()
     {
-        preFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, lowPassCorner(), 0.9f);
+        preFilter.design (sampleRate, lowPassCorner(), 0.9f);
         preSmootherCoefficient = 1.0f - expf (toneCutoffHz * -6.2831855f / (float) sampleRate);
     }
 
     void updateOutputFilter()
     {
-        outputFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, lowPassCorner(), 0.707f);
+        outputFilter.design (sampleRate, lowPassCorner(), 0.707f);
     }
 
     void updateClock()
@@ -465,10 +498,10 @@ private:
     int32_t writePosition = 0;
     float demodState = 0.0f;
     float demodCoefficient = 0.01f;
-    juce::dsp::IIR::Filter<float> preFilter;
+    LowPass preFilter;
     float preSmootherCoefficient = 0.0f;
     float preSmootherState = 0.0f;
-    juce::dsp::IIR::Filter<float> outputFilter;
+    LowPass outputFilter;
     float dcBlockerCoefficient = 0.999f;
     float dcBlockerLastInput = 0.0f;
     float dcBlockerLastOutput = 0.0f;

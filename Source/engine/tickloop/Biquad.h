@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace TickLoop
 {
     /** A second-order filter section that does what JUCE's IIR::Filter::processSample does at
@@ -19,6 +21,25 @@ namespace TickLoop
         }
 
         void reset() noexcept { z1 = z2 = Value {}; }
+
+        /** The second-order low-pass of the bilinear transform at a corner below Nyquist, as JUCE
+            designs it (IIR::ArrayCoefficients::makeLowPass), operation for operation, in floats;
+            a0 comes out as 1, so dividing by it changes nothing. The state stays. */
+        void setLowPass (double sampleRate, float cornerHz, float q) noexcept
+        {
+            // pi as a float, as JUCE's MathConstants<float> gives it.
+            constexpr float pi = 3.14159265358979323846f;
+
+            const auto n = 1.0f / std::tan (pi * cornerHz / (float) sampleRate);
+            const auto nSquared = n * n;
+            const auto invQ = 1.0f / q;
+            const auto c1 = 1.0f / (1.0f + invQ * n + nSquared);
+            b0 = c1;
+            b1 = c1 * 2.0f;
+            b2 = c1;
+            a1 = c1 * 2.0f * (1.0f - nSquared);
+            a2 = c1 * (1.0f - invQ * n + nSquared);
+        }
 
         /** Visits each member beside its counterpart in another section. */
         template <typename Other, typename Visit> void pairWith (Other& other, Visit&& visit)

@@ -36,9 +36,9 @@ namespace TickLoop
             const auto wide = VectorPath::active() == VectorPath::avx2;
 
             if (still)
-                wide ? runWide<false> (engines, blocks, numSamples, feedback) : runBaseline<false> (engines, blocks, numSamples, feedback);
+                wide ? runWide<false> (engines, blocks, numSamples, feedback) : runPortable<false> (engines, blocks, numSamples, feedback);
             else
-                wide ? runWide<true> (engines, blocks, numSamples, feedback) : runBaseline<true> (engines, blocks, numSamples, feedback);
+                wide ? runWide<true> (engines, blocks, numSamples, feedback) : runPortable<true> (engines, blocks, numSamples, feedback);
 
             if (still)
                 for (auto* engine : engines)
@@ -48,13 +48,13 @@ namespace TickLoop
     private:
         // The same code twice: the compiler builds each copy for its own instruction set.
         template <bool moving>
-        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples, PT2399DSMChannel::Feedback feedback)
+        static void runPortable (const Engines& engines, const Blocks& blocks, int numSamples, PT2399DSMChannel::Feedback feedback)
         {
             runBlock<moving> (engines, blocks, numSamples, feedback);
         }
 
         template <bool moving>
-        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples,
+        KESTREL_AVX2_COPY static void runWide (const Engines& engines, const Blocks& blocks, int numSamples,
                                                       PT2399DSMChannel::Feedback feedback)
         {
             runBlock<moving> (engines, blocks, numSamples, feedback);

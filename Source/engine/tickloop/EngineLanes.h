@@ -4,9 +4,9 @@
 #include <cstring>
 
 /** Registers for the engine's vector code, written with the compiler's vector types so that the
-    same source builds for any x86-64 processor and for AVX2 (see VectorPath). Four floats hold the
-    two engines of a pair side by side, or four values of one kind in a row; the eight-lane types
-    fill an AVX2 register and two registers otherwise. */
+    same source builds for any processor (SSE2 on x86-64, NEON on arm64) and for AVX2 (see
+    VectorPath). Four floats hold the two engines of a pair side by side, or four values of one
+    kind in a row; the eight-lane types fill an AVX2 register and two registers otherwise. */
 namespace EngineLanes
 {
     typedef float Lanes __attribute__ ((vector_size (16)));

@@ -27,16 +27,16 @@ namespace TickLoop
             if (VectorPath::active() == VectorPath::avx2)
                 runWide (engines, blocks, numSamples, feedback);
             else
-                runBaseline (engines, blocks, numSamples, feedback);
+                runPortable (engines, blocks, numSamples, feedback);
         }
 
     private:
         // The same code twice: the compiler builds each copy for its own instruction set.
-        static void runBaseline (const Engines& engines, const Blocks& blocks, int numSamples, PT2399DSMChannel::Feedback feedback)
+        static void runPortable (const Engines& engines, const Blocks& blocks, int numSamples, PT2399DSMChannel::Feedback feedback)
         {
             runBlock (engines, blocks, numSamples, feedback);
         }
-        [[gnu::target ("avx2")]] static void runWide (const Engines& engines, const Blocks& blocks, int numSamples,
+        KESTREL_AVX2_COPY static void runWide (const Engines& engines, const Blocks& blocks, int numSamples,
                                                       PT2399DSMChannel::Feedback feedback)
         {
             runBlock (engines, blocks, numSamples, feedback);

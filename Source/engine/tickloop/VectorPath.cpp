@@ -6,10 +6,14 @@ namespace
 {
     VectorPath::Kind fastest() noexcept
     {
+#if defined(__x86_64__)
         // Also checks that the operating system saves the wide registers. Called during static
         // initialisation, possibly before the runtime has read the processor's features itself.
         __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") ? VectorPath::avx2 : VectorPath::baseline;
+        return __builtin_cpu_supports ("avx2") ? VectorPath::avx2 : VectorPath::portable;
+#else
+        return VectorPath::portable;
+#endif
     }
 
     // Read by the audio thread once per block and per stretch of dither; relaxed, as it only picks
@@ -24,7 +28,7 @@ VectorPath::Kind VectorPath::active() noexcept
 
 bool VectorPath::isAvailable (Kind kind) noexcept
 {
-    return kind == baseline || fastest() == avx2;
+    return kind == portable || fastest() == avx2;
 }
 
 bool VectorPath::force (Kind kind) noexcept

@@ -1,0 +1,17 @@
+# Cross-building for arm64 on an x86-64 Debian machine (scripts/cross-build): Debian's cross compiler
+# (g++-aarch64-linux-gnu), the arm64 libraries that multiarch installs beside the machine's own, and
+# qemu-aarch64 to run what the build runs (its generators, test discovery and the tests).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+
+# The cross toolchain's own C and C++ runtime lives here; qemu looks for the arm64 loader there too.
+set(KESTREL_ARM64_RUNTIME /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH "${KESTREL_ARM64_RUNTIME}")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L "${KESTREL_ARM64_RUNTIME}")
+
+# pkg-config answers for the arm64 libraries, not the machine's.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")

@@ -1,0 +1,22 @@
+# The engine: plain C++ without JUCE, in a library of its own, so that it builds and is tested on
+# any architecture by itself (KESTREL_ENGINE_ONLY, which scripts/cross-build uses for arm64).
+add_library(kestrel_engine STATIC
+    Source/engine/ClockMotion.cpp
+    Source/engine/DitherHistory.cpp
+    Source/engine/DitherNoise.cpp
+    Source/engine/PT2399DSMChannel.cpp
+    Source/engine/tickloop/VectorPath.cpp)
+target_include_directories(kestrel_engine PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
+target_link_libraries(kestrel_engine PUBLIC kestrel_compiler_flags)
+# It goes into the plug-ins' shared objects.
+set_target_properties(kestrel_engine PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# The engine's bit-exact tests against the plain model, which needs nothing else either.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+enable_testing()
+
+add_executable(kestrel-engine-tests tests/EngineBitExactTests.cpp)
+target_include_directories(kestrel-engine-tests PRIVATE tests)
+target_link_libraries(kestrel-engine-tests PRIVATE kestrel_engine GTest::gtest GTest::gtest_main)
+gtest_discover_tests(kestrel-engine-tests DISCOVERY_TIMEOUT 120)
