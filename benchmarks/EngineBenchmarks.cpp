@@ -2,6 +2,7 @@
 // the cost of one modulator tick, beside the same figures for the literal reference engine kept
 // with the tests, and the floor: the cost of a tick's loop-carried chains alone. The settings with
 // the clock in motion (modulated, gliding) and the crossing stereo modes are also set against the same settings at rest, on Dual.
+// Where the processor runs the AVX2 copy of the vector code, each setting runs with the portable copy as well.
 // After the usual Google Benchmark output it prints a summary table with the ratios.
 
 #include "engine/tickloop/TickChains.h"
@@ -148,6 +149,14 @@ namespace
         setCounters (state, setting, 2);
     }
 
+    /** processBlock with the portable copy of the vector code, where the processor runs the AVX2 one. */
+    void processBlockPortable (benchmark::State& state, const Setting setting)
+    {
+        VectorPath::force (VectorPath::portable);
+        processBlockStereo (state, setting);
+        VectorPath::useFastest();
+    }
+
     void referenceStereo (benchmark::State& state, const Setting setting)
     {
         juce::ScopedNoDenormals noDenormals;
@@ -280,7 +289,8 @@ namespace
             out << "\n"
                 << std::left << std::setw (28) << "setting" << std::right << std::setw (12) << "ns/tick" << std::setw (12) << "ref ns/tick"
                 << std::setw (12) << "RT factor" << std::setw (12) << "ref RT" << std::setw (10) << "speed-up" << std::setw (12)
-                << "floor ns" << std::setw (10) << "x floor" << std::setw (10) << "x base"
+                << "floor ns" << std::setw (10) << "x floor" << std::setw (10) << "x base" << std::setw (14) << "portable ns"
+                << std::setw (12) << "x avx2"
                 << "\n";
 
             for (const auto& setting : settings)
@@ -303,6 +313,13 @@ namespace
                 if (const auto base = figures.find (std::string ("processBlock/") + (setting.base != nullptr ? setting.base : ""));
                     base != figures.end())
                     out << std::setw (9) << base->second.rtFactor / engine->second.rtFactor << "x";
+                else
+                    out << std::setw (10) << "";
+
+                // Where the AVX2 copy runs: the portable copy's time per tick, and how much longer it takes.
+                if (const auto portable = figures.find (std::string ("portable/") + setting.name); portable != figures.end())
+                    out << std::setw (14) << portable->second.nsPerTick << std::setw (11)
+                        << portable->second.nsPerTick / engine->second.nsPerTick << "x";
 
                 out << "\n";
             }
@@ -325,6 +342,10 @@ int main (int argc, char** argv)
             ->Unit (benchmark::kMillisecond);
         benchmark::RegisterBenchmark ((std::string ("reference/") + setting.name).c_str(), referenceStereo, setting)
             ->Unit (benchmark::kMillisecond);
+
+        if (VectorPath::active() == VectorPath::avx2)
+            benchmark::RegisterBenchmark ((std::string ("portable/") + setting.name).c_str(), processBlockPortable, setting)
+                ->Unit (benchmark::kMillisecond);
     }
 
     benchmark::RegisterBenchmark (floorName.c_str(), floorOfTheTickLoop)->Unit (benchmark::kMicrosecond);

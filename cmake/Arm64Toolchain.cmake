@@ -13,5 +13,7 @@ set(CMAKE_FIND_ROOT_PATH "${KESTREL_ARM64_RUNTIME}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L "${KESTREL_ARM64_RUNTIME}")
 
-# pkg-config answers for the arm64 libraries, not the machine's.
-set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
+# pkg-config for the arm64 libraries, not the machine's: Debian's wrapper for the architecture
+# (pkgconf:arm64). An environment variable would not do: JUCE clears pkg-config's while it builds
+# its own tool for this machine.
+set(PKG_CONFIG_EXECUTABLE /usr/bin/aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config for arm64")

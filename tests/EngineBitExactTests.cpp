@@ -247,3 +247,89 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryFactor, EngineBitExactness, ::testing::ValuesIn (everyCase()), nameOf);
+
+//==============================================================================
+namespace
+{
+    /** FNV-1a over the bits of the samples: one number that any changed bit changes. */
+    uint64_t hashOf (const std::vector<float>& samples)
+    {
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (const auto sample : samples)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, &sample, sizeof bits);
+            for (int byte = 0; byte < 4; ++byte)
+            {
+                hash ^= (bits >> (8 * byte)) & 0xffu;
+                hash *= 0x100000001b3ull;
+            }
+        }
+        return hash;
+    }
+}
+
+// The engine's samples are part of its definition on every architecture: two seconds of a pair,
+// hashed, must be what the x86-64 build gives. Run on arm64 under qemu (scripts/cross-build), it
+// shows the same float operations, the maths library's included (tanhf, expf, powf, exp2, sin),
+// giving the same bits there.
+TEST (EngineAcrossArchitectures, GivesTheSameBitsAsOnX86_64)
+{
+    const struct
+    {
+        const char* what;
+        int factor;
+        float rpin6, feedback;
+        ClockMotion::Settings motion;
+        uint64_t left, right;   // as the x86-64 build hashes them
+    } cases[] {
+        { "the defaults", 16, 10.0f, 0.0f, {}, 0x9cdf9746512a072full, 0x03f9f0ff90dcb65cull },
+        { "32x at the shortest delay", 32, 0.5f, 0.0f, {}, 0x0c86d599e6528977ull, 0x75c6135a31ad4f54ull },
+        { "a clock in motion with feedback",
+          16,
+          30.0f,
+          0.9f,
+          { .rateHz = 3.0f, .depthCents = 60.0f, .shape = ClockMotion::tape, .spreadDegrees = 120.0f, .glideMs = 300.0f },
+          0xa3e36c57766706d9ull,
+          0xf1e31551444d820dull },
+    };
+
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+
+    // Every copy of the vector code this processor runs.
+    for (const auto path : { VectorPath::portable, VectorPath::avx2 })
+        for (const auto& c : cases)
+        {
+            const ForcedPath forced (path);
+            if (! forced.available)
+                continue;
+
+            // On the heap: an engine holds its whole line.
+            const auto leftEngine = std::make_unique<PT2399DSMChannel> (c.factor, 0);
+            const auto rightEngine = std::make_unique<PT2399DSMChannel> (c.factor, 1);
+            auto &left = *leftEngine, &right = *rightEngine;
+            auto first = TestSignal::variedSignal (2 * (int) rate, rate);
+            auto second = first;
+            std::reverse (second.begin(), second.end());
+
+            for (auto* engine : { &left, &right })
+                engine->prepare (rate);
+
+            for (int start = 0; start < (int) first.size(); start += block)
+            {
+                for (auto* engine : { &left, &right })
+                {
+                    engine->setClockMotion (c.motion);
+                    engine->setParameters (0.35f, true, 120.0f, c.rpin6, c.feedback, 47.0f, 68.0f);
+                }
+                PT2399DSMChannel::processPair (left, first.data() + start, right, second.data() + start,
+                                               std::min (block, (int) first.size() - start));
+            }
+
+            EXPECT_EQ (hashOf (first), c.left) << c.what << ", path " << path << std::hex << ": the left channel hashes to 0x"
+                                               << hashOf (first);
+            EXPECT_EQ (hashOf (second), c.right)
+                << c.what << ", path " << path << std::hex << ": the right channel hashes to 0x" << hashOf (second);
+        }
+}
