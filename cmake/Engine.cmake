@@ -5,7 +5,8 @@ add_library(kestrel_engine STATIC
     Source/engine/DitherHistory.cpp
     Source/engine/DitherNoise.cpp
     Source/engine/PT2399DSMChannel.cpp
-    Source/engine/tickloop/VectorPath.cpp)
+    Source/engine/tickloop/VectorPath.cpp
+    Source/maths/PortableMaths.cpp)
 target_include_directories(kestrel_engine PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 target_link_libraries(kestrel_engine PUBLIC kestrel_compiler_flags)
 # It goes into the plug-ins' shared objects.
@@ -16,7 +17,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 enable_testing()
 
-add_executable(kestrel-engine-tests tests/EngineBitExactTests.cpp)
+add_executable(kestrel-engine-tests tests/EngineBitExactTests.cpp tests/PortableMathsTests.cpp)
 target_include_directories(kestrel-engine-tests PRIVATE tests)
 target_link_libraries(kestrel-engine-tests PRIVATE kestrel_engine GTest::gtest GTest::gtest_main)
 gtest_discover_tests(kestrel-engine-tests DISCOVERY_TIMEOUT 120)

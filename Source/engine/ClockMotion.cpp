@@ -1,6 +1,7 @@
 #include "ClockMotion.h"
 
 #include "DitherNoise.h"
+#include "maths/PortableMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,8 +117,8 @@ void ClockMotion::startControlPeriod() noexcept
     const auto m0 = modulationAt (lfoCycles);
     const auto m1 = modulationAt (lfoCycles + step);
 
-    modFactor = std::exp2 (depth * m0 / 1200.0);
-    modStep = (std::exp2 (depth * m1 / 1200.0) - modFactor) / (double) controlInterval;
+    modFactor = PortableMaths::exp2 (depth * m0 / 1200.0);
+    modStep = (PortableMaths::exp2 (depth * m1 / 1200.0) - modFactor) / (double) controlInterval;
     lfoCycles = lfoCycles + step;
 }
 

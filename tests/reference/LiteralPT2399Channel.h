@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "maths/PortableMaths.h"
+
 /** A deliberately plain second implementation of the PT2399 channel, written step by step in the
     order the model is defined, with no restructuring for speed. The production engine must give
     bit-identical output; this copy is what keeps it exact when it is made faster. Share no code
@@ -144,7 +146,7 @@ public:
         float k = drive;
         if (k < 0.001f)
             k = 0.001f;
-        float driven = tanhf (preSmootherState * k) / k;
+        float driven = PortableMaths::tanh (preSmootherState * k) / k;
         if (controlCountdown == 0)
         {
             startControlPeriod();
@@ -249,7 +251,7 @@ private:
 
         void design (double sampleRate, float frequency, float q)
         {
-            float n = 1.0f / tanf (3.14159265358979323846f * frequency / (float) sampleRate);
+            float n = 1.0f / PortableMaths::tan (3.14159265358979323846f * frequency / (float) sampleRate);
             float nSquared = n * n;
             float invQ = 1.0f / q;
             float c1 = 1.0f / (1.0f + invQ * n + nSquared);
@@ -288,8 +290,8 @@ private:
         double step = (double) modRate * 16.0 / sampleRate;
         double m0 = modulationAt (lfoCycles);
         double m1 = modulationAt (lfoCycles + step);
-        modFactor = std::exp2 ((double) modDepth * m0 / 1200.0);
-        modStep = (std::exp2 ((double) modDepth * m1 / 1200.0) - modFactor) / 16.0;
+        modFactor = PortableMaths::exp2 ((double) modDepth * m0 / 1200.0);
+        modStep = (PortableMaths::exp2 ((double) modDepth * m1 / 1200.0) - modFactor) / 16.0;
         lfoCycles = lfoCycles + step;
 
         clockHz = glideClockHz * modFactor;

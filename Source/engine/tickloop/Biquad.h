@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cmath>
+#include "maths/PortableMaths.h"
 
 namespace TickLoop
 {
@@ -30,7 +30,7 @@ namespace TickLoop
             // pi as a float, as JUCE's MathConstants<float> gives it.
             constexpr float pi = 3.14159265358979323846f;
 
-            const auto n = 1.0f / std::tan (pi * cornerHz / (float) sampleRate);
+            const auto n = 1.0f / PortableMaths::tan (pi * cornerHz / (float) sampleRate);
             const auto nSquared = n * n;
             const auto invQ = 1.0f / q;
             const auto c1 = 1.0f / (1.0f + invQ * n + nSquared);

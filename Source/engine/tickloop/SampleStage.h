@@ -5,9 +5,9 @@
 #include "EngineLanes.h"
 #include "engine/PT2399DSMChannel.h"
 #include "SampleFilters.h"
+#include "maths/PortableMaths.h"
 
 #include <array>
-#include <cmath>
 
 namespace TickLoop
 {
@@ -76,7 +76,7 @@ namespace TickLoop
         {
             Lanes clipped;
             for (int e = 0; e < (int) numEngines; ++e)
-                clipped[e] = std::tanh (x[e]);
+                clipped[e] = PortableMaths::tanh (x[e]);
             for (int lane = (int) numEngines; lane < 4; ++lane)
                 clipped[lane] = clipped[(int) engineOf (lane)];
             return clipped;
