@@ -2,14 +2,6 @@
 # the tests and the tools link.
 set(KESTREL_LV2_URI "https://kestrel-audio.org/plugins/kestrel")
 
-# The VST3's moduleinfo.json is written by loading the built plug-in. A cross-build's plug-in does
-# not load here (under qemu JUCE's helper does not finish), and hosts scan a VST3 without it.
-if(CMAKE_CROSSCOMPILING)
-    set(_kestrel_vst3_manifest FALSE)
-else()
-    set(_kestrel_vst3_manifest TRUE)
-endif()
-
 juce_add_plugin(KESTREL
     PRODUCT_NAME "KESTREL"
     VERSION "${PROJECT_VERSION}"
@@ -26,7 +18,7 @@ juce_add_plugin(KESTREL
     EDITOR_WANTS_KEYBOARD_FOCUS FALSE
     COPY_PLUGIN_AFTER_BUILD FALSE
     VST3_CATEGORIES Fx Delay
-    VST3_AUTO_MANIFEST ${_kestrel_vst3_manifest})
+    VST3_AUTO_MANIFEST TRUE)
 
 target_sources(KESTREL PRIVATE
     Source/processor/DryWetMix.cpp
