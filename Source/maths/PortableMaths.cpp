@@ -345,7 +345,7 @@ namespace PortableMaths
         // The polynomial for 2^r - 1 on |r| <= 1/256.
         constexpr double c1 = 0x1.62e42fefa39efp-1, c2 = 0x1.ebfbdff82c424p-3, c3 = 0x1.c6b08d70cf4b5p-5;
         constexpr double c4 = 0x1.3b2abd24650ccp-7, c5 = 0x1.5d7e09b4e3a84p-10;
-        // The top 12 bits (sign and exponent) of 2^-54, below which 2^x rounds to 1 + x.
+        // The exponent bits of 2^-54, below which 2^x rounds to 1 + x.
         constexpr std::uint64_t tinyTop = 0x3c9;
 
         if (((std::bit_cast<std::uint64_t> (x) >> 52) & 0x7ff) < tinyTop)
