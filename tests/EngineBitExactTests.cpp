@@ -1,5 +1,6 @@
 #include "engine/PT2399DSMChannel.h"
 #include "engine/tickloop/VectorPath.h"
+#include "Fnv1a.h"
 #include "TestSignal.h"
 #include "reference/LiteralPT2399Channel.h"
 
@@ -254,25 +255,22 @@ namespace
     /** FNV-1a over the bits of the samples: one number that any changed bit changes. */
     uint64_t hashOf (const std::vector<float>& samples)
     {
-        uint64_t hash = 0xcbf29ce484222325ull;
+        Fnv1a hash;
         for (const auto sample : samples)
         {
             uint32_t bits;
             std::memcpy (&bits, &sample, sizeof bits);
             for (int byte = 0; byte < 4; ++byte)
-            {
-                hash ^= (bits >> (8 * byte)) & 0xffu;
-                hash *= 0x100000001b3ull;
-            }
+                hash.add ((bits >> (8 * byte)) & 0xffu);
         }
-        return hash;
+        return hash.value();
     }
 }
 
 // The engine's samples are part of its definition on every architecture: two seconds of a pair,
 // hashed, must be what the x86-64 build gives. Run on arm64 under qemu (scripts/cross-build), it
-// shows the same float operations, the maths library's included (tanhf, expf, powf, exp2, sin),
-// giving the same bits there.
+// shows the same float operations, the maths included (the engine's own tanh, tan and exp2, the C
+// library's expf, powf, exp, sin and cos), giving the same bits there.
 TEST (EngineAcrossArchitectures, GivesTheSameBitsAsOnX86_64)
 {
     const struct

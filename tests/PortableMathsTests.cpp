@@ -1,4 +1,5 @@
 #include "maths/PortableMaths.h"
+#include "Fnv1a.h"
 
 #include <gtest/gtest.h>
 
@@ -102,13 +103,9 @@ TEST (PortableMaths, GivesTheSameBitsOnEveryArchitecture)
 {
     for (const auto& function : functions())
     {
-        // FNV-1a over the results' bits.
-        std::uint64_t hash = 0xcbf29ce484222325ull;
+        Fnv1a hash;
         for (const auto x : function.inputs)
-        {
-            hash ^= function.ours (x);
-            hash *= 0x100000001b3ull;
-        }
-        EXPECT_EQ (hash, function.hash) << function.name << std::hex << " hashes to 0x" << hash;
+            hash.add (function.ours (x));
+        EXPECT_EQ (hash.value(), function.hash) << function.name << std::hex << " hashes to 0x" << hash.value();
     }
 }
