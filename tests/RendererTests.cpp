@@ -1,3 +1,4 @@
+#include "HostileXml.h"
 #include "PresetTestFolder.h"
 #include "RenderCommand.h"
 
@@ -233,6 +234,9 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
     juce::MemoryBlock otherTree;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SOME_OTHER_PLUGIN"), otherTree);
     writeBytes ("other.state", otherTree);
+    const auto bomb = HostileXml::stateBlob (HostileXml::selfReferringEntity ("PT2399DSM_PARAMS"));
+    writeBytes ("bomb.state", juce::MemoryBlock (bomb.data(), bomb.size()));
+    ASSERT_TRUE (file ("bomb.kestrelpreset").replaceWithText (HostileXml::nested ("PT2399DSM_PARAMS", 9000)));
 
     std::string allIDs = "the parameters are";
     for (const auto& row : parameterTable)
@@ -292,7 +296,15 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
         { { "in.wav", "nowhere/out.wav" }, 1, "cannot write" },
         { { "in.wav", "out.wav", "--state", "missing.state" }, 1, "cannot read the state file" },
         { { "in.wav", "out.wav", "--state", "garbage.state" }, 1, "garbage.state is not a KESTREL state file" },
-        { { "in.wav", "out.wav", "--state", "other.state" }, 1, "other.state is not a KESTREL state file" },
+        { { "in.wav", "out.wav", "--state", "other.state" },
+          1,
+          "other.state is not a KESTREL state file: it holds another plug-in's settings (its root element is SOME_OTHER_PLUGIN)" },
+        { { "in.wav", "out.wav", "--state", "bomb.state" },
+          1,
+          "bomb.state is not a KESTREL state file: it holds XML that KESTREL does not read (a DOCTYPE or an entity declaration)" },
+        { { "in.wav", "out.wav", "--preset-file", "bomb.kestrelpreset" },
+          1,
+          "bomb.kestrelpreset is not a KESTREL preset: the file holds elements nested deeper than 32 levels" },
         { { "in.wav", "out.wav", "--save-state", "nowhere/kestrel.state" }, 1, "cannot write" },
     };
 
@@ -587,10 +599,10 @@ TEST_F (RenderTool, RefusesUserPresetsItCannotFindOrRead)
         { { "--preset", "Nobody", "--save-state", "out.state" }, 2, "no preset in " },
         { { "--preset", "Damaged", "--save-state", "out.state" },
           1,
-          "Damaged.kestrelpreset is not a KESTREL preset: the file's XML is cut short" },
+          "Damaged.kestrelpreset is not a KESTREL preset: the file holds XML that is cut short" },
         { { "--preset-file", "broken.kestrelpreset", "--save-state", "out.state" },
           1,
-          "is not a KESTREL preset: the file's XML is cut short" },
+          "is not a KESTREL preset: the file holds XML that is cut short" },
         { { "--preset-file", "missing.kestrelpreset", "--save-state", "out.state" }, 1, "is not a KESTREL preset" },
         { { "--save-preset", " " }, 2, "--save-preset needs a name" },
     };

@@ -284,7 +284,7 @@ TEST (UserPresetFolders, ListPresetsByNameWithSubfoldersFirstAndFindThemByName)
 
     EXPECT_EQ (folder.find ("DEEP")->file, presets.root.getChildFile ("Bass/deep.kestrelpreset"));
     ASSERT_TRUE (folder.find ("broken").has_value());
-    EXPECT_EQ (folder.find ("broken")->problem, "the file's XML is cut short");
+    EXPECT_EQ (folder.find ("broken")->problem, "the file holds XML that is cut short");
     EXPECT_FALSE (folder.find ("Hidden").has_value());
 }
 

@@ -1,5 +1,6 @@
 #include "EditorPreferences.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/SafeXmlText.h"
 #include "platform/XdgFolders.h"
 #include "processor/ZoomSteps.h"
@@ -12,16 +13,14 @@ namespace
     const juce::Identifier keepLevelsAttribute { "keepLevels" };
     constexpr const char* folded = "folded";
 
-    /** The file's root element, or null when there is no readable file of ours. Its text goes
-        through the same check as a saved state's before JUCE's parser sees it. */
+    /** The file's root element, or null when there is no readable file of ours. It is read as a
+        saved state is: bounded, and through the same gate before JUCE's parser sees it. */
     std::unique_ptr<juce::XmlElement> readRoot (const juce::File& file)
     {
-        juce::MemoryBlock bytes;
+        const auto contents = BoundedFile::read (file, SafeXmlText::maxBytes);
+        auto root = SafeXmlText::parse (static_cast<const char*> (contents.bytes.getData()), contents.bytes.getSize()).xml;
 
-        if (! file.loadFileAsData (bytes) || ! SafeXmlText::isSafe (static_cast<const char*> (bytes.getData()), bytes.getSize()))
-            return {};
-
-        return juce::parseXMLIfTagMatches (bytes.toString(), rootTag.toString());
+        return root != nullptr && root->hasTagName (rootTag) ? std::move (root) : nullptr;
     }
 }
 

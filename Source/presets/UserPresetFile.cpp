@@ -1,9 +1,7 @@
 #include "UserPresetFile.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/SafeXmlText.h"
-#include "platform/Utf8Text.h"
-
-#include <filesystem>
 
 namespace
 {
@@ -108,71 +106,29 @@ juce::String UserPresetFile::fileNameFor (const juce::String& presetName)
 //==============================================================================
 UserPresetFile::Document UserPresetFile::readDocument (const juce::File& file)
 {
-    const auto fail = [] (const juce::String& problem) { return Document { {}, {}, problem }; };
-    const std::filesystem::path path (file.getFullPathName().toStdString());
-    std::error_code error;
+    const auto fail = [] (const juce::String& problem) { return Document { {}, {}, "the file " + problem }; };
+    const auto contents = BoundedFile::read (file, (size_t) maxBytes);
 
-    // A pipe or a device could block or never end: only plain files are opened.
-    if (! std::filesystem::is_regular_file (path, error))
-        return fail (error ? "the file cannot be read: " + juce::String (error.message()) : "it is not a plain file");
+    if (contents.problem.isNotEmpty())
+        return fail (contents.problem);
 
-    const auto tooLarge = "the file is larger than " + juce::String (maxBytes / 1024) + " KB, far more than a preset takes";
+    if (contents.bytes.isEmpty())
+        return fail ("is empty");
 
-    if (const auto size = std::filesystem::file_size (path, error); ! error && size > (std::uintmax_t) maxBytes)
-        return fail (tooLarge);
+    auto parsed = SafeXmlText::parse (static_cast<const char*> (contents.bytes.getData()), contents.bytes.getSize());
 
-    juce::FileInputStream in (file);
+    if (parsed.xml == nullptr)
+        return fail (parsed.problem);
 
-    if (in.failedToOpen())
-        return fail ("the file cannot be read: " + in.getStatus().getErrorMessage());
+    if (! ParameterDocument::isDocument (*parsed.xml))
+        return fail ("is XML, but no KESTREL preset (its root element is " + parsed.xml->getTagName() + ")");
 
-    // At most one byte more than the limit, whatever the file has grown to meanwhile.
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1);
-
-    if ((juce::int64) bytes.getSize() > maxBytes)
-        return fail (tooLarge);
-
-    return parse (bytes);
-}
-
-UserPresetFile::Document UserPresetFile::parse (const juce::MemoryBlock& bytes)
-{
-    const auto fail = [] (const juce::String& problem) { return Document { {}, {}, problem }; };
-    const auto* text = static_cast<const char*> (bytes.getData());
-    const auto length = bytes.getSize();
-
-    if (length == 0)
-        return fail ("the file is empty");
-
-    if (! Utf8Text::isValid (text, length))
-        return fail ("the file is not UTF-8 text");
-
-    if (! SafeXmlText::isSafe (text, length))
-        return fail ("the file holds XML that KESTREL does not read (a processing instruction)");
-
-    juce::XmlDocument document (juce::String::fromUTF8 (text, (int) length));
-    auto xml = document.getDocumentElement();
-
-    if (xml == nullptr)
-    {
-        const auto error = document.getLastParseError();
-        return fail ("the file is not XML" + (error.isNotEmpty() ? " (" + error + ")" : juce::String()));
-    }
-
-    // The parser takes a file that ends inside its first tag for a whole element.
-    if (! juce::String::fromUTF8 (text, (int) length).trimEnd().endsWithChar ('>'))
-        return fail ("the file's XML is cut short");
-
-    if (! ParameterDocument::isDocument (*xml))
-        return fail ("the file is XML, but no KESTREL preset (its root element is " + xml->getTagName() + ")");
-
-    auto reading = ParameterDocument::read (*xml, damagedEntry);
+    auto reading = ParameterDocument::read (*parsed.xml, damagedEntry);
 
     if (reading.problem.isNotEmpty())
-        return fail (reading.problem);
+        return { {}, {}, reading.problem };
 
-    return { std::move (xml), std::move (reading.values), {} };
+    return { std::move (parsed.xml), std::move (reading.values), {} };
 }
 
 juce::Result UserPresetFile::writeDocument (const juce::File& file, const juce::XmlElement& xml)

@@ -57,6 +57,5 @@ private:
     };
 
     static Document readDocument (const juce::File&);
-    static Document parse (const juce::MemoryBlock&);
     static juce::Result writeDocument (const juce::File&, const juce::XmlElement&);
 };

@@ -1,5 +1,6 @@
 #include "ProcessorSettings.h"
 
+#include "platform/BoundedFile.h"
 #include "presets/FactoryPresets.h"
 #include "presets/UserPresetFile.h"
 #include "RenderError.h"
@@ -46,14 +47,17 @@ namespace Renderer
 
         void loadState (PT2399EffectDSMProcessor& processor, const juce::File& file)
         {
-            juce::MemoryBlock blob;
+            // A state is the parameters' XML in a small wrapper: no larger than the XML may be.
+            const auto contents = BoundedFile::read (file, SafeXmlText::maxBytes + 64);
 
-            if (! file.existsAsFile() || ! file.loadFileAsData (blob))
-                throw fileError ("cannot read the state file " + file.getFullPathName());
+            if (contents.problem.isNotEmpty())
+                throw fileError ("cannot read the state file " + file.getFullPathName() + ": it " + contents.problem);
+
+            const auto& blob = contents.bytes;
 
             // The processor ignores a blob it cannot use without a word, so check it first.
-            if (PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getSize()) == nullptr)
-                throw fileError (file.getFullPathName() + " is not a KESTREL state file");
+            if (const auto reading = PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getSize()); reading.xml == nullptr)
+                throw fileError (file.getFullPathName() + " is not a KESTREL state file: it " + reading.problem);
 
             processor.setStateInformation (blob.getData(), (int) blob.getSize());
         }
