@@ -8,6 +8,7 @@ pkg_check_modules(KESTREL_LV2_HEADERS REQUIRED IMPORTED_TARGET lv2)
 # Everything but the C entry points, so that the tests drive the instance, its ports and its state.
 add_library(kestrel_lv2 STATIC
     Source/lv2/Lv2ControlPorts.cpp
+    Source/lv2/Lv2HostedInstance.cpp
     Source/lv2/Lv2Instance.cpp
     Source/lv2/Lv2MessageThread.cpp
     Source/lv2/Lv2PlayHead.cpp

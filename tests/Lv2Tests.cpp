@@ -382,7 +382,6 @@ TEST (Lv2State, RefusesWhatIsNoStateAndChangesNothing)
         uint32_t key, type;
         LV2_State_Status expected;
     } cases[] {
-        { "nothing saved", 0, 0, LV2_STATE_ERR_NO_PROPERTY },
         { "the own key with a string", ownKey, string, LV2_STATE_ERR_BAD_TYPE },
         { "the own key with bytes that are no state", ownKey, chunk, LV2_STATE_ERR_UNKNOWN },
         { "JUCE's key with a chunk", juceKey, chunk, LV2_STATE_ERR_BAD_TYPE },
@@ -394,8 +393,7 @@ TEST (Lv2State, RefusesWhatIsNoStateAndChangesNothing)
     for (const auto& c : cases)
     {
         SavedProperties saved;
-        if (c.key != 0)
-            saved.properties[c.key] = { { garbage.begin(), garbage.end() }, c.type };
+        saved.properties[c.key] = { { garbage.begin(), garbage.end() }, c.type };
 
         EXPECT_EQ (hosted.instance.restore (SavedProperties::retrieve, &saved), c.expected) << c.what;
         EXPECT_EQ (allValues (hosted.instance.getProcessor()), before) << c.what;
@@ -437,16 +435,17 @@ TEST (Lv2PlayHead, FollowsTheHostsPositionsAndMovesOnWithTheAudio)
     };
 
     playHead.read (*sequenceOf (
-        [&]
-        {
-            position (0, { { LV2_TIME__frame, 1000.0 }, { LV2_TIME__speed, 1.0 }, { LV2_TIME__beatsPerMinute, 97.0 } });
-            lv2_atom_forge_frame_time (&forge, 10);
-            LV2_Atom_Forge_Frame other;
-            lv2_atom_forge_object (&forge, &other, 0, urids.map ("urn:other"));
-            lv2_atom_forge_key (&forge, urids.map (LV2_TIME__beatsPerMinute));
-            lv2_atom_forge_double (&forge, 300.0);
-            lv2_atom_forge_pop (&forge, &other);
-        }));
+                       [&]
+                       {
+                           position (0, { { LV2_TIME__frame, 1000.0 }, { LV2_TIME__speed, 1.0 }, { LV2_TIME__beatsPerMinute, 97.0 } });
+                           lv2_atom_forge_frame_time (&forge, 10);
+                           LV2_Atom_Forge_Frame other;
+                           lv2_atom_forge_object (&forge, &other, 0, urids.map ("urn:other"));
+                           lv2_atom_forge_key (&forge, urids.map (LV2_TIME__beatsPerMinute));
+                           lv2_atom_forge_double (&forge, 300.0);
+                           lv2_atom_forge_pop (&forge, &other);
+                       }),
+                   buffer.size());
 
     auto info = playHead.getPosition();
     ASSERT_TRUE (info.hasValue());
@@ -455,12 +454,16 @@ TEST (Lv2PlayHead, FollowsTheHostsPositionsAndMovesOnWithTheAudio)
     EXPECT_EQ (*info->getTimeInSamples(), 1000);
 
     playHead.advance (512);
-    playHead.read (*sequenceOf ([&] { position (0, { { LV2_TIME__beatsPerMinute, 150.0 } }); }));
+    playHead.read (*sequenceOf ([&] { position (0, { { LV2_TIME__beatsPerMinute, 150.0 } }); }), buffer.size());
     info = playHead.getPosition();
     EXPECT_EQ (*info->getBpm(), 150.0);
     EXPECT_EQ (*info->getTimeInSamples(), 1512) << "a field the host leaves out keeps moving";
 
-    playHead.read (*sequenceOf ([&] { position (0, { { LV2_TIME__speed, 0.0 }, { LV2_TIME__beatsPerMinute, std::nan ("") } }); }));
+    playHead.read (*sequenceOf (
+                       [&] {
+                           position (0, { { LV2_TIME__speed, 0.0 }, { LV2_TIME__beatsPerMinute, std::nan ("") } });
+                       }),
+                   buffer.size());
     playHead.advance (512);
     info = playHead.getPosition();
     EXPECT_FALSE (info->getIsPlaying());

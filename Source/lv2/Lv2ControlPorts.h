@@ -6,6 +6,8 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
+#include <map>
 
 /** The parameters' control ports. The host owns them and writes them; the plug-in reads each one
     once a block and follows a port only when its value changes, so that the editor's changes
@@ -16,10 +18,13 @@
     link back to the host) takes locks, so the message thread does it afterwards (announceChanges).
 
     After a state is restored, the host's port values count as a host's values do, restored with
-    the state or not, except that a port at its default is taken for one the host has no value for:
-    there the restored state stands. A session saved by the first releases, whose LV2 had no
-    parameter ports, so comes back with its settings, while a host that restores port values
-    (lilv's hosts do, with the state) has them win; KESTREL saves both alike. */
+    the state or not, except where a port holds no news: a port at its default, taken for one the
+    host has no value for, and a port at the value it held when the state was saved while KESTREL
+    had set its parameter otherwise (a tap, a preset, the editor without a host's window): the host
+    never heard of that value, and restores the stale one. There the restored state stands. A
+    session saved by the first releases, whose LV2 had no parameter ports, so comes back with its
+    settings, and so does a tapped delay, while a host that restores port values it moved (lilv's
+    hosts do, with the state) has them win. */
 class Lv2ControlPorts
 {
 public:
@@ -33,8 +38,12 @@ public:
     void takeChanges() noexcept;
 
     /** Instantiation (not during run): the state just restored stands over the ports at their
-        defaults, from the next block. */
-    void keepRestoredValues() noexcept { keepRestored.store (true); }
+        defaults and at the stale values given, from the next block. */
+    void keepRestoredValues (const std::map<juce::String, float>& staleValues) noexcept;
+
+    /** Saving, from any thread: each port whose parameter KESTREL set to another value than the
+        port's own, by ID, with the port's value, which the host will restore; the stale values. */
+    std::map<juce::String, float> staleValues() const;
 
     /** Message thread: tells the listeners of each parameter a port set since the last call. */
     void announceChanges();
@@ -46,7 +55,9 @@ private:
     struct Port
     {
         const float* buffer = nullptr;
-        float seen = 0.0f;   // the value last read from the port
+        std::atomic<float> seen { 0.0f };     // the value last read from the port; written by the audio thread alone
+        std::atomic<float> agreed { 0.0f };   // the parameter's value that the port's gave; NaN when it gave none
+        std::atomic<float> stale { std::numeric_limits<float>::quiet_NaN() };   // NaN: none
         juce::RangedAudioParameter* parameter = nullptr;
         std::atomic<float>* plainValue = nullptr;   // what the audio reads
         std::atomic<bool> unannounced { false };

@@ -1,12 +1,10 @@
 // The LV2 plug-in's and its editor's entry points: the C descriptors a host loads from the binary.
 
-#include "Lv2Instance.h"
-#include "Lv2MessageThread.h"
-#include "Lv2UridMap.h"
+#include "Lv2Features.h"
+#include "Lv2HostedInstance.h"
 #include "Lv2Ui.h"
 #include "Lv2Uris.h"
 
-#include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
@@ -18,58 +16,13 @@
 
 namespace
 {
-    /** A feature's data, or null when the host does not offer it. */
-    template <typename Data> Data featureData (const LV2_Feature* const* features, const char* uri)
+    Lv2HostedInstance& hostedOf (LV2_Handle handle)
     {
-        for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-            if (std::strcmp ((*feature)->URI, uri) == 0)
-                return static_cast<Data> ((*feature)->data);
-
-        return nullptr;
-    }
-
-    /** A block length among the host's options: the largest, else the usual; 0 when there is none. */
-    int blockLengthIn (const LV2_Options_Option* options, const LV2_URID_Map& map)
-    {
-        if (options == nullptr)
-            return 0;
-
-        const auto intType = map.map (map.handle, LV2_ATOM__Int);
-        int found = 0;
-
-        for (const auto* key : { LV2_BUF_SIZE__nominalBlockLength, LV2_BUF_SIZE__maxBlockLength })
-            for (auto* option = options; option->key != 0; ++option)
-                if (option->key == map.map (map.handle, key) && option->type == intType && option->size == sizeof (int32_t))
-                    found = *static_cast<const int32_t*> (option->value);
-
-        return found;
-    }
-
-    /** An instance in a host, which knows nothing of JUCE: JUCE set up, its message loop served,
-        and a URID map of its own where the host has none. */
-    struct HostedInstance
-    {
-        HostedInstance (double sampleRate, const LV2_Feature* const* features)
-            : hostMap (featureData<const LV2_URID_Map*> (features, LV2_URID__map)),
-              instance (sampleRate, blockLengthIn (featureData<const LV2_Options_Option*> (features, LV2_OPTIONS__options), map()), map())
-        {}
-
-        const LV2_URID_Map& map() const { return hostMap != nullptr ? *hostMap : ownMap.feature(); }
-
-        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        const juce::SharedResourcePointer<Lv2MessageThread> messageThread;
-        const LV2_URID_Map* const hostMap;
-        Lv2UridMap ownMap;
-        Lv2Instance instance;
-    };
-
-    HostedInstance& hostedOf (LV2_Handle handle)
-    {
-        return *static_cast<HostedInstance*> (handle);
+        return *static_cast<Lv2HostedInstance*> (handle);
     }
     Lv2Instance& instanceOf (LV2_Handle handle)
     {
-        return hostedOf (handle).instance;
+        return hostedOf (handle).instance();
     }
     Lv2Ui& uiOf (LV2UI_Handle handle)
     {
@@ -78,7 +31,7 @@ namespace
 
     LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const* features)
     {
-        return new HostedInstance (sampleRate, features);
+        return new Lv2HostedInstance (sampleRate, features);
     }
 
     const LV2_State_Interface stateInterface { [] (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t,
@@ -87,12 +40,11 @@ namespace
                                                    uint32_t, const LV2_Feature* const*)
                                                { return instanceOf (handle).restore (retrieve, state); } };
 
-    // The host tells of a new block length; the plug-in has no options to tell.
+    // The host tells of a new block length or event buffer size; the plug-in has no options to tell.
     const LV2_Options_Interface optionsInterface { [] (LV2_Handle, LV2_Options_Option*) -> uint32_t { return LV2_OPTIONS_ERR_UNKNOWN; },
                                                    [] (LV2_Handle handle, const LV2_Options_Option* options) -> uint32_t
                                                    {
-                                                       auto& hosted = hostedOf (handle);
-                                                       hosted.instance.setBlockLength (blockLengthIn (options, hosted.map()));
+                                                       hostedOf (handle).setOptions (options);
                                                        return LV2_OPTIONS_SUCCESS;
                                                    } };
 
@@ -115,15 +67,16 @@ namespace
     LV2UI_Handle instantiateUi (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write, LV2UI_Controller controller,
                                 LV2UI_Widget* widget, const LV2_Feature* const* features)
     {
-        auto* hosted = featureData<HostedInstance*> (features, LV2_INSTANCE_ACCESS_URI);
-        auto* parent = featureData<LV2UI_Widget> (features, LV2_UI__parent);
+        auto* hosted = Lv2Features::find<Lv2HostedInstance*> (features, LV2_INSTANCE_ACCESS_URI);
+        auto* parent = Lv2Features::find<LV2UI_Widget> (features, LV2_UI__parent);
 
-        if (hosted == nullptr || parent == nullptr)
+        // A second window on the same instance is refused: one editor shows it.
+        if (hosted == nullptr || parent == nullptr || ! hosted->instance().claimEditor())
             return nullptr;
 
-        auto* ui = new Lv2Ui (hosted->instance, parent,
-                              { write, controller, featureData<const LV2UI_Resize*> (features, LV2_UI__resize),
-                                featureData<const LV2UI_Touch*> (features, LV2_UI__touch) });
+        auto* ui = new Lv2Ui (hosted->instance(), parent,
+                              { write, controller, Lv2Features::find<const LV2UI_Resize*> (features, LV2_UI__resize),
+                                Lv2Features::find<const LV2UI_Touch*> (features, LV2_UI__touch) });
         *widget = ui->getWidget();
         return ui;
     }

@@ -84,41 +84,48 @@ void Lv2Instance::run (uint32_t samples) noexcept
     controls.takeChanges();
 
     if (events != nullptr)
-        playHead.read (*events);
+        playHead.read (*events, sequenceCapacity.load (std::memory_order_relaxed));
 
-    passThrough (samples);
+    copyInput (samples);
 
-    // The host's bypass leaves the input as it is, as JUCE's processors do when bypassed.
-    if (enabled == nullptr || *enabled >= 0.5f)
-    {
-        juce::AudioBuffer<float> buffer (audioOut.data(), 2, (int) samples);
+    // The processor works in place, on the output. LV2 takes any value above 0 as enabled; the
+    // host's bypass fades to the input, as the VST3's does, while the chips run on.
+    juce::AudioBuffer<float> buffer (audioOut.data(), 2, (int) samples);
+
+    if (enabled == nullptr || *enabled > 0.0f)
         processor->processBlock (buffer, noMidi);
-    }
+    else
+        processor->processBlockBypassed (buffer, noMidi);
 
     playHead.advance (samples);
 }
 
-void Lv2Instance::passThrough (uint32_t samples) noexcept
+void Lv2Instance::copyInput (uint32_t samples) noexcept
 {
-    // The processor works in place, on the output; a host may hand the same buffer for both.
-    for (size_t channel = 0; channel < 2; ++channel)
-        if (audioOut[channel] != audioIn[channel])
-            std::copy (audioIn[channel], audioIn[channel] + samples, audioOut[channel]);
+    // A host may hand an input's buffer as an output, either channel's as either: each frame's
+    // two inputs are read before either output is written.
+    for (uint32_t i = 0; i < samples; ++i)
+    {
+        const auto left = audioIn[0][i], right = audioIn[1][i];
+        audioOut[0][i] = left;
+        audioOut[1][i] = right;
+    }
+}
+
+void Lv2Instance::setSequenceCapacity (int bytes) noexcept
+{
+    if (bytes > 0)
+        sequenceCapacity.store ((size_t) bytes, std::memory_order_relaxed);
 }
 
 LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Handle handle)
 {
-    return state.save (*processor, store, handle);
+    return state.save (*processor, controls, store, handle);
 }
 
 LV2_State_Status Lv2Instance::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
 {
-    const auto status = state.restore (*processor, retrieve, handle);
-
-    if (status == LV2_STATE_SUCCESS)
-        controls.keepRestoredValues();
-
-    return status;
+    return state.restore (*processor, controls, retrieve, handle);
 }
 
 void Lv2Instance::timerCallback()

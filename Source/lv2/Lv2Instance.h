@@ -6,12 +6,14 @@
 #include "processor/PluginProcessor.h"
 
 #include <array>
+#include <atomic>
+#include <limits>
 #include <memory>
 
 /** One instance of the LV2 plug-in: the processor behind KESTREL's own ports (Lv2Ports), in the
-    stages of run(): the parameters' ports, the host's transport, the audio through the processor
-    or, bypassed, straight through. It needs JUCE's message loop running (Lv2MessageThread, in a
-    host) for the parameters' listeners and the processor's timer. */
+    stages of run(): the parameters' ports, the host's transport, the audio through the processor,
+    which the host's bypass fades to the input. It needs JUCE's message loop running
+    (Lv2MessageThread, in a host) for the parameters' listeners and the processor's timer. */
 class Lv2Instance : private juce::Timer
 {
 public:
@@ -27,6 +29,10 @@ public:
     void deactivate() noexcept { active = false; }
     void run (uint32_t samples) noexcept;
 
+    /** Not during run: the size of the event port's buffer, when the host tells it; the play head
+        reads no further. */
+    void setSequenceCapacity (int bytes) noexcept;
+
     /** Not during run: the host announces its block length. As a VST3 host's processing setup
         does, every announcement prepares an active processor afresh; Ardour makes one before it
         bounces a track, and another after. */
@@ -39,11 +45,16 @@ public:
     PT2399EffectDSMProcessor& getProcessor() noexcept { return *processor; }
     const Lv2ControlPorts& getControlPorts() const noexcept { return controls; }
 
+    /** One editor at a time shows the instance: true when none did and this one may; a host that
+        opens a second is refused. releaseEditor when it goes. */
+    bool claimEditor() noexcept { return ! editorOpen.exchange (true); }
+    void releaseEditor() noexcept { editorOpen.store (false); }
+
 private:
     /** Message thread: the parameters' listeners hear what the ports set. */
     void timerCallback() override;
 
-    void passThrough (uint32_t samples) noexcept;
+    void copyInput (uint32_t samples) noexcept;
 
     void prepare();
 
@@ -59,5 +70,7 @@ private:
     std::array<const float*, 2> audioIn {};
     std::array<float*, 2> audioOut {};
     const LV2_Atom_Sequence* events = nullptr;
+    std::atomic<size_t> sequenceCapacity { std::numeric_limits<size_t>::max() };   // unknown until the host says
     const float* enabled = nullptr;
+    std::atomic<bool> editorOpen { false };
 };

@@ -1,9 +1,26 @@
 #include "Lv2MessageThread.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 namespace juce::detail
 {
-    // JUCE's Linux message queue (juce_Messaging_linux.cpp): one message, or false when none waits.
+    // JUCE's Linux message queue (juce_Messaging_linux.cpp): delivers the messages that wait, or
+    // with false sleeps until one comes and delivers it; false when none waits.
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+    /** Held while a message is delivered, and while a Pause lives. Recursive, so that a host that
+        deletes an instance from inside a message of the loop it serves does not wait for itself. */
+    std::recursive_mutex delivering;
+
+    // Pauses that wait for the lock: the loop's thread lets go of it for them.
+    std::atomic<int> pausesWaiting { 0 };
+    std::mutex pauseMutex;
+    std::condition_variable pausesDone;
 }
 
 Lv2MessageThread::Lv2MessageThread() : juce::Thread ("KESTREL LV2 messages")
@@ -13,7 +30,6 @@ Lv2MessageThread::Lv2MessageThread() : juce::Thread ("KESTREL LV2 messages")
 
 Lv2MessageThread::~Lv2MessageThread()
 {
-    juce::MessageManager::getInstance()->stopDispatchLoop();
     stop();
 }
 
@@ -27,7 +43,13 @@ void Lv2MessageThread::start()
 void Lv2MessageThread::stop()
 {
     signalThreadShouldExit();
+    wake();
     stopThread (-1);
+}
+
+void Lv2MessageThread::wake()
+{
+    juce::MessageManager::callAsync ([] {});
 }
 
 void Lv2MessageThread::run()
@@ -36,8 +58,16 @@ void Lv2MessageThread::run()
     started.signal();
 
     while (! threadShouldExit())
-        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+    {
+        {
+            std::unique_lock lock (pauseMutex);
+            pausesDone.wait (lock, [] { return pausesWaiting.load() == 0; });
+        }
+
+        // Asleep until a message comes, which a Pause sends, rather than looking a thousand times a second.
+        const std::scoped_lock lock (delivering);
+        juce::detail::dispatchNextMessageOnSystemQueue (false);
+    }
 }
 
 Lv2MessageThread::HostDriven::HostDriven()
@@ -55,6 +85,28 @@ void Lv2MessageThread::HostDriven::serve()
 {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 
-    while (juce::detail::dispatchNextMessageOnSystemQueue (true))
-    {}
+    for (;;)
+    {
+        const std::scoped_lock lock (delivering);
+
+        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+            return;
+    }
+}
+
+Lv2MessageThread::Pause::Pause()
+{
+    ++pausesWaiting;
+    wake();
+    delivering.lock();
+}
+
+Lv2MessageThread::Pause::~Pause()
+{
+    delivering.unlock();
+    {
+        const std::scoped_lock lock (pauseMutex);
+        --pausesWaiting;
+    }
+    pausesDone.notify_all();
 }

@@ -1,6 +1,9 @@
 #include "Lv2PlayHead.h"
 
-#include <lv2/atom/util.h>
+#include "Lv2AtomWalk.h"
+
+#include <cmath>
+#include <limits>
 #include <lv2/time/time.h>
 
 namespace
@@ -19,59 +22,57 @@ Lv2PlayHead::Lv2PlayHead (const LV2_URID_Map& map)
               mapped (map, LV2_ATOM__Long) }
 {}
 
-void Lv2PlayHead::read (const LV2_Atom_Sequence& events) noexcept
+void Lv2PlayHead::read (const LV2_Atom_Sequence& events, size_t capacity) noexcept
 {
-    LV2_ATOM_SEQUENCE_FOREACH (&events, event)
-    {
-        const auto type = event->body.type;
+    Lv2AtomWalk::forEachEvent (events, capacity,
+                               [this] (const LV2_Atom_Event& event)
+                               {
+                                   const auto& body = event.body;
 
-        if (type != urids.object && type != urids.blank)
-            continue;
-
-        const auto& object = *reinterpret_cast<const LV2_Atom_Object*> (&event->body);
-
-        if (object.body.otype == urids.position)
-            take (object);
-    }
+                                   if ((body.type == urids.object || body.type == urids.blank) && body.size >= sizeof (LV2_Atom_Object_Body)
+                                       && reinterpret_cast<const LV2_Atom_Object&> (event.body).body.otype == urids.position)
+                                       take (body);
+                               });
 }
 
-void Lv2PlayHead::take (const LV2_Atom_Object& position) noexcept
+void Lv2PlayHead::take (const LV2_Atom& position) noexcept
 {
-    const LV2_Atom *frameAtom = nullptr, *speedAtom = nullptr, *barAtom = nullptr, *beatsPerBarAtom = nullptr, *beatUnitAtom = nullptr,
-                   *bpmAtom = nullptr;
-    lv2_atom_object_get (&position, urids.frame, &frameAtom, urids.speed, &speedAtom, urids.bar, &barAtom, urids.beatsPerBar,
-                         &beatsPerBarAtom, urids.beatUnit, &beatUnitAtom, urids.beatsPerMinute, &bpmAtom, 0);
+    // A field the host leaves out keeps its last value; a number that is no number is left out.
+    Lv2AtomWalk::forEachProperty (position,
+                                  [this] (uint32_t key, const LV2_Atom& value)
+                                  {
+                                      double number = 0.0;
 
-    // A field the host leaves out keeps its last value.
-    double number = 0.0;
-    if (readNumber (frameAtom, number))
-        frame = number;
-    if (readNumber (speedAtom, number))
-        speed = number;
-    if (readNumber (barAtom, number))
-        bar = (int64_t) number;
-    if (readNumber (beatsPerBarAtom, number))
-        beatsPerBar = number;
-    if (readNumber (beatUnitAtom, number))
-        beatUnit = number;
-    if (readNumber (bpmAtom, number))
-        bpm = number;
+                                      if (! readNumber (value, number))
+                                          return;
+
+                                      if (key == urids.frame)
+                                          frame = number;
+                                      else if (key == urids.speed)
+                                          speed = number;
+                                      else if (key == urids.bar)
+                                          bar = number;
+                                      else if (key == urids.beatsPerBar)
+                                          beatsPerBar = number;
+                                      else if (key == urids.beatUnit)
+                                          beatUnit = number;
+                                      else if (key == urids.beatsPerMinute)
+                                          bpm = number;
+                                  });
     known = true;
 }
 
-bool Lv2PlayHead::readNumber (const LV2_Atom* atom, double& number) const noexcept
+bool Lv2PlayHead::readNumber (const LV2_Atom& atom, double& number) const noexcept
 {
-    if (atom == nullptr)
-        return false;
-
-    if (atom->type == urids.atomFloat && atom->size >= sizeof (float))
-        number = reinterpret_cast<const LV2_Atom_Float*> (atom)->body;
-    else if (atom->type == urids.atomDouble && atom->size >= sizeof (double))
-        number = reinterpret_cast<const LV2_Atom_Double*> (atom)->body;
-    else if (atom->type == urids.atomInt && atom->size >= sizeof (int32_t))
-        number = reinterpret_cast<const LV2_Atom_Int*> (atom)->body;
-    else if (atom->type == urids.atomLong && atom->size >= sizeof (int64_t))
-        number = (double) reinterpret_cast<const LV2_Atom_Long*> (atom)->body;
+    // The walk has checked that the value's size lies within the object.
+    if (atom.type == urids.atomFloat && atom.size >= sizeof (float))
+        number = reinterpret_cast<const LV2_Atom_Float&> (atom).body;
+    else if (atom.type == urids.atomDouble && atom.size >= sizeof (double))
+        number = reinterpret_cast<const LV2_Atom_Double&> (atom).body;
+    else if (atom.type == urids.atomInt && atom.size >= sizeof (int32_t))
+        number = reinterpret_cast<const LV2_Atom_Int&> (atom).body;
+    else if (atom.type == urids.atomLong && atom.size >= sizeof (int64_t))
+        number = (double) reinterpret_cast<const LV2_Atom_Long&> (atom).body;
     else
         return false;
 
@@ -81,7 +82,9 @@ bool Lv2PlayHead::readNumber (const LV2_Atom* atom, double& number) const noexce
 
 void Lv2PlayHead::advance (uint32_t samples) noexcept
 {
-    frame += speed * samples;
+    // A speed far beyond any transport's would carry the frame to infinity; it stays finite.
+    if (const auto moved = frame + speed * samples; std::isfinite (moved))
+        frame = moved;
 }
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> Lv2PlayHead::getPosition() const
@@ -89,12 +92,20 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> Lv2PlayHead::getPosition() con
     if (! known)
         return {};
 
+    // The host's numbers may lie outside what the integers hold: those end at the integers' ends.
+    const auto whole = [] (auto type, double number)
+    {
+        using Whole = decltype (type);
+        constexpr auto low = (double) std::numeric_limits<Whole>::min(), high = (double) std::numeric_limits<Whole>::max();
+        return number <= low ? std::numeric_limits<Whole>::min() : number >= high ? std::numeric_limits<Whole>::max() : (Whole) number;
+    };
+
     PositionInfo info;
     if (bpm > 0.0)
         info.setBpm (bpm);
     info.setIsPlaying (speed != 0.0);
-    info.setTimeInSamples ((int64_t) frame);
-    info.setBarCount (bar);
-    info.setTimeSignature (TimeSignature { (int) beatsPerBar, (int) beatUnit });
+    info.setTimeInSamples (whole (int64_t {}, frame));
+    info.setBarCount (whole (int64_t {}, bar));
+    info.setTimeSignature (TimeSignature { whole (int {}, beatsPerBar), whole (int {}, beatUnit) });
     return info;
 }

@@ -14,8 +14,9 @@ class Lv2PlayHead : public juce::AudioPlayHead
 public:
     explicit Lv2PlayHead (const LV2_URID_Map& map);
 
-    /** Audio thread, before the block: takes the block's time:Position objects, the last counting. */
-    void read (const LV2_Atom_Sequence& events) noexcept;
+    /** Audio thread, before the block: takes the block's time:Position objects, the last counting,
+        reading no further than capacity bytes from the sequence's start. */
+    void read (const LV2_Atom_Sequence& events, size_t capacity) noexcept;
 
     /** Audio thread, after the block: the transport moved on by its length. */
     void advance (uint32_t samples) noexcept;
@@ -23,8 +24,8 @@ public:
     juce::Optional<PositionInfo> getPosition() const override;
 
 private:
-    void take (const LV2_Atom_Object& position) noexcept;
-    bool readNumber (const LV2_Atom* atom, double& number) const noexcept;
+    void take (const LV2_Atom& position) noexcept;
+    bool readNumber (const LV2_Atom& atom, double& number) const noexcept;
 
     struct Urids
     {
@@ -34,6 +35,5 @@ private:
 
     const Urids urids;
     bool known = false;
-    double frame = 0.0, speed = 0.0, bpm = 0.0, beatsPerBar = 4.0, beatUnit = 4.0;
-    int64_t bar = 0;
+    double frame = 0.0, speed = 0.0, bpm = 0.0, beatsPerBar = 4.0, beatUnit = 4.0, bar = 0.0;
 };

@@ -30,6 +30,7 @@ Lv2Ui::~Lv2Ui()
 
     editor->removeComponentListener (this);
     editor.reset();
+    instance.releaseEditor();
 
     // The window goes while this thread still serves the loop: once the loop member is gone, the
     // plug-in's own thread serves it again and would paint a window the host is taking away.

@@ -12,6 +12,9 @@ namespace Lv2Uris
     /** The processor's state, the same bytes as the VST3's, as an atom:Chunk. */
     inline constexpr const char* state = KESTREL_LV2_URI "#state";
 
+    /** The ports' stale values beside the state (Lv2ControlPorts), as an atom:String. */
+    inline constexpr const char* stalePorts = KESTREL_LV2_URI "#stalePorts";
+
     /** Where the first releases, built with JUCE's LV2 wrapper, kept the state: the same bytes in
         Base64, as an atom:String. Read, never written. */
     inline constexpr const char* juceStateString = KESTREL_LV2_URI ":StateString";

@@ -159,7 +159,7 @@ std::string Lv2Description::plugin (const Build& build)
         << "\tui:ui " << uri (Lv2Uris::ui) << " ;\n"
         << "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
         << "\tlv2:extensionData state:interface , opts:interface ;\n"
-        << "\topts:supportedOption bufsz:nominalBlockLength , bufsz:maxBlockLength ;\n"
+        << "\topts:supportedOption bufsz:nominalBlockLength , bufsz:maxBlockLength , bufsz:sequenceSize ;\n"
         << "\tpg:mainInput " << uri (plugin + "#input") << " ;\n"
         << "\tpg:mainOutput " << uri (plugin + "#output") << " ;\n"
         << "\tlv2:port [\n";
