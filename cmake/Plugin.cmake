@@ -23,6 +23,7 @@ juce_add_plugin(KESTREL
 target_sources(KESTREL PRIVATE
     Source/processor/DryWetMix.cpp
     Source/processor/EditorView.cpp
+    Source/processor/HostBypass.cpp
     Source/processor/LoadMeter.cpp
     Source/processor/ParameterCurves.cpp
     Source/processor/ParameterDocument.cpp
@@ -30,6 +31,7 @@ target_sources(KESTREL PRIVATE
     Source/processor/Parameters.cpp
     Source/processor/PluginProcessor.cpp
     Source/processor/ScopeRing.cpp
+    Source/processor/SteppedRamp.cpp
     Source/processor/WetCompressor.cpp
     Source/processor/WetDucker.cpp
     Source/presets/FactoryPresets.cpp
@@ -40,6 +42,8 @@ target_sources(KESTREL PRIVATE
     Source/tempo/TapTempo.cpp
     Source/tempo/TempoSource.cpp
     Source/tempo/TempoSync.cpp
+    Source/platform/BoundedFile.cpp
+    Source/platform/SafeXmlText.cpp
     Source/platform/XdgFolders.cpp
     Source/editor/CustomTooltipComponent.cpp
     Source/editor/EditorPreferences.cpp

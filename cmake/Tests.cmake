@@ -31,6 +31,8 @@ add_executable(kestrel_tests
     tests/EditorPreferencesTests.cpp
     tests/EditorUserPresetTests.cpp
     tests/RendererTests.cpp
+    tests/SafeXmlTextTests.cpp
+    tests/SwitchClickTests.cpp
     tests/RealtimeSafetyTests.cpp
     tests/TempoSyncTests.cpp
     tests/UserPresetTests.cpp

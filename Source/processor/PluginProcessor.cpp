@@ -77,8 +77,14 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
     namespace ID = ParameterIDs;
     resetGain (inputGain, 0.2, gainForLevel (parameterValues.load (ID::inputLevel)));
     dryWetMix.prepare (newSampleRate, gainForLevel (parameterValues.load (ID::dryLevel)),
-                       gainForLevel (parameterValues.load (ID::wetLevel)), parameterValues.load (ID::passthrough) >= 0.5f);
-    wetDucker.prepare (newSampleRate);
+                       gainForLevel (parameterValues.load (ID::wetLevel)), parameterValues.load (ID::passthrough) >= 0.5f,
+                       parameterValues.load (ID::trails) >= 0.5f);
+    wetDucker.prepare (newSampleRate, duckDepth());
+    const auto rampSteps = (int) (engineRampSeconds * newSampleRate / engineRampStepSamples);
+    brightness.prepare (engineRampStepSamples, rampSteps);
+    feedback.prepare (engineRampStepSamples, rampSteps);
+    enginesAfresh = true;
+    hostBypass.prepare (newSampleRate);
 
     // At least one sample, so that every block can be processed in pieces that fit.
     const auto dryLength = juce::jmax (samplesPerBlock, 1);
@@ -89,8 +95,6 @@ void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesP
     scopeCounter = 0.0;
     scopeInterval = juce::jmax (newSampleRate * 0.02 / 20.0, 1.0);
     scopeRing.clear();
-
-    blockDurationSeconds = samplesPerBlock / newSampleRate;
 }
 
 void PT2399EffectDSMProcessor::releaseResources()
@@ -104,9 +108,10 @@ PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters
 
     inputGain.setTargetValue (gainForLevel (values.load (ID::inputLevel)));
     dryWetMix.setTargets (gainForLevel (values.load (ID::dryLevel)), gainForLevel (values.load (ID::wetLevel)),
-                          values.load (ID::passthrough) >= 0.5f);
+                          values.load (ID::passthrough) >= 0.5f, values.load (ID::trails) >= 0.5f);
+    wetDucker.setDepth (duckDepth());
 
-    return { juce::jlimit (0.0f, 1.0f, values.load (ID::brightness) * 0.01f),
+    return { brightnessFor (values.load (ID::brightness)),
              values.load (ID::feedbackHpf),
              delayRpin6 (values.load (ID::rpin6), (int) values.load (ID::delaySync)),
              values.load (ID::feedback),
@@ -117,9 +122,17 @@ PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters
              { values.load (ID::modRate), values.load (ID::modDepth), (int) values.load (ID::modShape), values.load (ID::modSpread),
                values.load (ID::glide) },
              (int) values.load (ID::stereoMode),
-             values.load (ID::trails) >= 0.5f,
-             juce::jlimit (0.0f, 1.0f, values.load (ID::duck) * 0.01f),
              values.load (ID::tap) >= 0.5f };
+}
+
+float PT2399EffectDSMProcessor::brightnessFor (float percent) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, percent * 0.01f);
+}
+
+float PT2399EffectDSMProcessor::duckDepth() noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, parameterValues.load (ParameterIDs::duck) * 0.01f);
 }
 
 float PT2399EffectDSMProcessor::delayRpin6 (float knob, int sync) const noexcept
@@ -142,6 +155,16 @@ void PT2399EffectDSMProcessor::useOversampling (int oversampleIndex)
 
 void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    process (buffer, false);
+}
+
+void PT2399EffectDSMProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void PT2399EffectDSMProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed)
+{
     juce::ScopedNoDenormals noDenormals;
     const auto startTime = std::chrono::steady_clock::now();
 
@@ -157,22 +180,43 @@ void PT2399EffectDSMProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         useOversampling (settings.oversampleIndex);
 
     for (int channel = 0; channel < numChannels; ++channel)
+        dsmChannels[(size_t) channel]->setClockMotion (settings.motion);
+
+    // Prepared afresh, the chips hold silence: the first block's settings take their place at once.
+    if (std::exchange (enginesAfresh, false))
     {
-        auto& engine = *dsmChannels[(size_t) channel];
-        engine.setClockMotion (settings.motion);
-        engine.setParameters (settings.brightness, settings.boost, settings.feedbackHpf, settings.rpin6, settings.feedback, settings.c3,
-                              settings.c6);
+        brightness.jumpTo (settings.brightness);
+        feedback.jumpTo (settings.feedback);
+        hostBypass.jumpTo (bypassed);
     }
 
-    // A block longer than announced goes through in pieces that fit dryBuffer; the result is the
-    // same as in one piece. Before the first prepareToPlay there is nothing to process with.
+    brightness.setTarget (settings.brightness);
+    feedback.setTarget (settings.feedback);
+    hostBypass.setBypassed (bypassed);
+
+    // A block longer than announced goes through in pieces that fit dryBuffer, and a moving
+    // brightness or feedback in pieces of their steps; the result is the same as in one piece.
+    // Before the first prepareToPlay there is nothing to process with.
     const auto sectionLength = dryBuffer.getNumSamples();
 
-    for (int start = 0; sectionLength > 0 && start < numSamples; start += sectionLength)
-        processSection (buffer, numChannels, start, juce::jmin (sectionLength, numSamples - start), settings);
+    for (int start = 0; sectionLength > 0 && start < numSamples;)
+    {
+        const auto length = std::min ({ sectionLength, numSamples - start, brightness.samplesToNextStep(), feedback.samplesToNextStep() });
 
+        for (int channel = 0; channel < numChannels; ++channel)
+            dsmChannels[(size_t) channel]->setParameters (brightness.current(), settings.boost, settings.feedbackHpf, settings.rpin6,
+                                                          feedback.current(), settings.c3, settings.c6);
+
+        processSection (buffer, numChannels, start, length, settings);
+        brightness.advance (length);
+        feedback.advance (length);
+        start += length;
+    }
+
+    // Against the block's own duration: hosts need not send the length they announced. Unprepared,
+    // nothing was processed, and there is no load to tell.
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - startTime;
-    cpuLoad.addBlock (elapsed.count(), blockDurationSeconds);
+    cpuLoad.addBlock (elapsed.count(), sectionLength > 0 ? numSamples / sampleRate.load() : 0.0);
 }
 
 void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length,
@@ -188,12 +232,13 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
     }
 
     applyInputGain (wet.data(), dry.data(), numChannels, length);
-    dryWetMix.fadeChipInput (wet.data(), numChannels, length, settings.trails);
+    dryWetMix.fadeChipInput (wet.data(), numChannels, length);
     routeChipInput (wet.data(), numChannels, length, settings.stereoMode);
     runEngines (wet.data(), numChannels, length, settings.stereoMode);
     wetCompressor.process (wet.data(), numChannels, length);
-    wetDucker.process (dry.data(), wet.data(), numChannels, length, settings.duckDepth);
-    dryWetMix.mix (wet.data(), dry.data(), numChannels, length, settings.trails);
+    wetDucker.process (dry.data(), wet.data(), numChannels, length);
+    dryWetMix.mix (wet.data(), dry.data(), numChannels, length);
+    hostBypass.process (wet.data(), dry.data(), numChannels, length);
     feedDisplay (wet.data(), numChannels, length);
 }
 
@@ -297,33 +342,37 @@ void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
 }
 
-std::unique_ptr<juce::XmlElement> PT2399EffectDSMProcessor::readState (const void* data, int sizeInBytes)
+SafeXmlText::Parsed PT2399EffectDSMProcessor::readState (const void* data, int sizeInBytes)
 {
-    if (! SafeXmlText::isSafeInStateBlob (data, sizeInBytes))
-        return {};
+    auto parsed = SafeXmlText::parseStateBlob (data, (size_t) juce::jmax (sizeInBytes, 0));
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (parsed.xml != nullptr && ! ParameterDocument::isDocument (*parsed.xml))
+        return { {}, "holds another plug-in's settings (its root element is " + parsed.xml->getTagName() + ")" };
 
-    if (xml == nullptr || ! ParameterDocument::isDocument (*xml))
-        return {};
-
-    return xml;
+    return parsed;
 }
 
 void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A blob that is no state leaves every parameter as it is.
-    const auto xml = readState (data, sizeInBytes);
+    if (const auto xml = readState (data, sizeInBytes).xml)
+        restore (*xml);
+}
 
-    if (xml == nullptr)
-        return;
+void PT2399EffectDSMProcessor::restoreDefaults()
+{
+    juce::XmlElement nothing (ParameterDocument::rootTag);
+    restore (nothing);
+}
 
+void PT2399EffectDSMProcessor::restore (juce::XmlElement& state)
+{
     // The editor's view and the own tempo are no parameters: they stay out of the parameter tree.
-    editorView.takeFrom (*xml);
-    tempo.takeFrom (*xml);
+    editorView.takeFrom (state);
+    tempo.takeFrom (state);
 
     // A host's state loads what it can: a damaged value leaves its parameter as it is.
-    ParameterDocument::load (*xml, parameters);
+    ParameterDocument::load (state, parameters);
 }
 
 //==============================================================================

@@ -2,13 +2,16 @@
 
 #include "DryWetMix.h"
 #include "EditorView.h"
+#include "HostBypass.h"
 #include "LoadMeter.h"
 #include "ParameterReaders.h"
 #include "Parameters.h"
 #include "ScopeRing.h"
+#include "SteppedRamp.h"
 #include "WetCompressor.h"
 #include "WetDucker.h"
 #include "engine/PT2399DSMChannel.h"
+#include "platform/SafeXmlText.h"
 #include "tempo/HostTap.h"
 #include "tempo/TempoSource.h"
 
@@ -36,6 +39,10 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using AudioProcessor::processBlock;
 
+    /** The host's bypass: the output fades to the input while the chips run on (HostBypass). */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlockBypassed;
+
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
     //==============================================================================
@@ -56,9 +63,12 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    /** The parameter tree of a saved state; null for a blob that is none: one that does not
-        decode, whose text is not UTF-8, or that holds another tree. */
-    static std::unique_ptr<juce::XmlElement> readState (const void* data, int sizeInBytes);
+    /** Every parameter at its default, the own tempo and the editor's view too: a state that names nothing. */
+    void restoreDefaults();
+
+    /** The parameter tree of a saved state, or why the blob holds none, as a phrase after "the
+        state" ("is not UTF-8 text", "holds another plug-in's settings ..."). */
+    static SafeXmlText::Parsed readState (const void* data, int sizeInBytes);
 
     //==============================================================================
     /** Takes the oldest value of the output-level stream; false when there is none. Editor side only. */
@@ -100,17 +110,20 @@ private:
         int oversampleIndex;
         ClockMotion::Settings motion;
         int stereoMode;
-        bool trails;
-        float duckDepth;   // 0 to 1
         bool tap;
     };
 
     BlockSettings readParameters();
     float delayRpin6 (float knob, int sync) const noexcept;
+    float duckDepth() noexcept;
+    static float brightnessFor (float percent) noexcept;
     void useOversampling (int oversampleIndex);
 
     /** Message thread: takes the beats that the TAP parameter made. */
     void timerCallback() override;
+
+    void process (juce::AudioBuffer<float>&, bool bypassed);
+    void restore (juce::XmlElement& state);
 
     // The stages of a piece of a block, in order.
     void processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length, const BlockSettings&);
@@ -122,6 +135,15 @@ private:
     std::array<std::unique_ptr<PT2399DSMChannel>, 2> dsmChannels;
     WetCompressor wetCompressor;
     WetDucker wetDucker;
+    HostBypass hostBypass;
+
+    // Brightness moves the chips' filters' corners, and feedback the level of what goes round the
+    // loop: a jump rings the filters or steps the echoes. Each is ramped as the levels are, in
+    // steps every 32 samples, small enough to sound smooth and few enough to cost nothing.
+    static constexpr double engineRampSeconds = 0.2;
+    static constexpr int engineRampStepSamples = 32;
+    SteppedRamp brightness, feedback;
+    bool enginesAfresh = false;   // prepared, no block run since
     HostTap hostTap;
     double audioTimeMs = 0.0;   // the audio's own clock for the host's taps
     std::atomic<int> currentOversampleIndex { (int) parameterTable[ParameterIndex (ParameterIDs::oversample).value].defaultValue };
@@ -130,7 +152,6 @@ private:
     juce::AudioBuffer<float> dryBuffer;
     ParameterReaders parameterValues { parameters };
 
-    double blockDurationSeconds = 0.0;
     juce::SmoothedValue<float> inputGain;
     DryWetMix dryWetMix;
     double scopeInterval = 1.0;

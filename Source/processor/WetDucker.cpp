@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-void WetDucker::prepare (double sampleRate) noexcept
+void WetDucker::prepare (double sampleRate, float depth)
 {
+    depthRamp.reset (sampleRate, depthRampSeconds);
+    depthRamp.setCurrentAndTargetValue (depth);
+
     // One-pole coefficients: the follower closes 1 - 1/e of the gap in the attack or release time.
     attackCoefficient = (float) std::exp (-1000.0 / (attackMs * sampleRate));
     releaseCoefficient = (float) std::exp (-1000.0 / (releaseMs * sampleRate));
@@ -20,10 +23,15 @@ float WetDucker::dropDbFor (float peak, float depth) noexcept
     return deepestDropDb * depth * x * x * (3.0f - 2.0f * x);
 }
 
-void WetDucker::process (const float* const* input, float* const* wet, int numChannels, int numSamples, float depth) noexcept
+void WetDucker::process (const float* const* input, float* const* wet, int numChannels, int numSamples) noexcept
 {
+    const auto ramping = depthRamp.isSmoothing();
+    const auto steadyDepth = depthRamp.getTargetValue();
+
     for (int i = 0; i < numSamples; ++i)
     {
+        const auto depth = ramping ? depthRamp.getNextValue() : steadyDepth;
+
         auto peak = 0.0f;
         for (int channel = 0; channel < numChannels; ++channel)
             peak = std::max (peak, std::abs (input[channel][i]));
