@@ -2,6 +2,7 @@
 # What the scripts that source this file ask of apt. None of these functions relies on set -e: each
 # checks its own steps, so that a caller may test it with `if` or `||`.
 #   machine_archive APT_FOLDER CODENAME   prints "URI KEYRING" of the machine's Debian archive
+#   apt_download_folder NAME              makes a private folder that apt can download into
 
 # The machine's Debian archive is the first entry, in the order apt reads them (sources.list, then
 # sources.list.d by name), that is of type deb, carries the release's own suite (CODENAME) and the
@@ -89,4 +90,16 @@ machine_archive() {
         fi
     done
     return 1
+}
+
+# A new private folder under the temporary folder for apt to download into, which the caller
+# removes. Run as root, apt downloads as its _apt user, which then needs a folder that it can reach
+# and write; one it cannot makes apt download as root instead.
+apt_download_folder() {
+    local folder
+    folder=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || return 1
+    if [ "$(id -u)" -eq 0 ]; then
+        chown _apt "$folder" || { rm -rf -- "$folder"; return 1; }
+    fi
+    printf '%s\n' "$folder"
 }
