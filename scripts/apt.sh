@@ -3,6 +3,7 @@
 # checks its own steps, so that a caller may test it with `if` or `||`.
 #   machine_archive APT_FOLDER CODENAME   prints "URI KEYRING" of the machine's Debian archive
 #   apt_download_folder NAME              makes a private folder that apt can download into
+#   apt_unpack PACKAGE FOLDER             unpacks the package's candidate version into FOLDER
 
 # The machine's Debian archive is the first entry, in the order apt reads them (sources.list, then
 # sources.list.d by name), that is of type deb, carries the release's own suite (CODENAME) and the
@@ -103,3 +104,32 @@ apt_download_folder() {
     fi
     printf '%s\n' "$folder"
 }
+
+# Unpacks the candidate version of PACKAGE (one that need not be installable here, another
+# architecture's say) into FOLDER, which is the caller's own: what it held is replaced. A FOLDER that
+# already holds that version whole is kept. The package is downloaded into a folder of its own, so
+# that exactly that file is unpacked, and the version is recorded last, so that an unpacking cut
+# short or of an older version is done again.
+apt_unpack() (
+    package=$1 folder=$2
+    version=$(apt-cache policy "$package" | awk '$1 == "Candidate:" { print $2 }')
+    if [ -z "$version" ] || [ "$version" = "(none)" ]; then
+        printf 'apt knows no version of %s to download\n' "$package" >&2
+        exit 1
+    fi
+    record="$folder/.kestrel-unpacked"
+    if [ -f "$record" ] && [ "$(cat "$record")" = "$package=$version" ]; then
+        exit 0
+    fi
+    download=$(apt_download_folder kestrel-unpack) || exit 1
+    trap 'rm -rf -- "$download"' EXIT
+    (cd "$download" && apt-get download -q "$package=$version") || exit 1
+    files=("$download"/*.deb)
+    if [ ${#files[@]} -ne 1 ] || [ ! -f "${files[0]}" ]; then
+        printf 'apt-get download left no single .deb of %s in %s\n' "$package" "$download" >&2
+        exit 1
+    fi
+    rm -rf -- "$folder" || exit 1
+    dpkg-deb -x "${files[0]}" "$folder" || exit 1
+    printf '%s\n' "$package=$version" >"$record"
+)
