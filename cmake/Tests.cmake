@@ -70,3 +70,7 @@ set_tests_properties(Stress.ShortRun PROPERTIES ENVIRONMENT "${KESTREL_TEST_ENVI
 # The configure step and scripts/bootstrap look for JUCE in the same cache folder, however the
 # cache variables are set.
 add_test(NAME build.cache-folder COMMAND "${PROJECT_SOURCE_DIR}/tests/cache-folder-test")
+
+# scripts/bootstrap finds the machine's Debian archive in apt sources of every form a Debian 12
+# machine may have.
+add_test(NAME build.machine-archive COMMAND "${PROJECT_SOURCE_DIR}/tests/machine-archive-test")

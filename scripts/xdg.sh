@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The user's folders as the XDG base directory rules read their variables, for the scripts that
 # source this file: a variable that is unset, empty or not an absolute path counts as unset, and
 # the folder is then the default.
