@@ -16,6 +16,7 @@ add_executable(kestrel_tests
     tests/ProcessorShellTests.cpp
     tests/EngineTests.cpp
     tests/Lv2Tests.cpp
+    tests/Lv2CarelessHostTests.cpp
     tests/BlockChainTests.cpp
     tests/StageTests.cpp
     tests/ClockMotionTests.cpp

@@ -20,7 +20,8 @@ void HostBypass::process (float* const* output, const float* const* input, int n
     {
         const auto amount = fade.getNextValue();
 
+        // Exact at both ends: the output itself at 0, the input itself at 1.
         for (int channel = 0; channel < numChannels; ++channel)
-            output[channel][i] += (input[channel][i] - output[channel][i]) * amount;
+            output[channel][i] = output[channel][i] * (1.0f - amount) + input[channel][i] * amount;
     }
 }
