@@ -1,13 +1,15 @@
 #include "WetDucker.h"
 
+#include "maths/PortableMaths.h"
+
 #include <algorithm>
 #include <cmath>
 
 void WetDucker::prepare (double sampleRate) noexcept
 {
     // One-pole coefficients: the follower closes 1 - 1/e of the gap in the attack or release time.
-    attackCoefficient = (float) std::exp (-1000.0 / (attackMs * sampleRate));
-    releaseCoefficient = (float) std::exp (-1000.0 / (releaseMs * sampleRate));
+    attackCoefficient = (float) PortableMaths::exp (-1000.0 / (attackMs * sampleRate));
+    releaseCoefficient = (float) PortableMaths::exp (-1000.0 / (releaseMs * sampleRate));
     level = 0.0f;
 }
 
