@@ -7,7 +7,15 @@
 #include <limits>
 
 #if defined(__x86_64__) && defined(__GLIBC__)
+// glibc 2.36 writes the header's inline functions with C's _Bool, which GCC takes in C++ and Clang
+// does not.
+#if defined(__clang__)
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 /* tanh, tan and the expm1 tanh takes are from fdlibm:
