@@ -473,7 +473,7 @@ namespace PortableMaths
                 }
             }
 
-            // x = k ln2 / 128 + r, |r| <= ln2 / 256; glibc's FMA build fuses the scaling into the rounding.
+            // x = k ln2 / 128 + r, |r| <= ln2 / 256; glibc's FMA copy fuses the scaling into the rounding.
             auto kd = Fused::fused (x, invLn2N, shift);
             const auto ki = std::bit_cast<std::uint64_t> (kd);
             kd -= shift;
@@ -520,14 +520,17 @@ namespace PortableMaths
 
         template <typename Fused> [[gnu::always_inline]] inline float expfOf (float x) noexcept
         {
+            // 2^(k/32) is every fourth of exp's table's scales.
+            constexpr int tableBits = expTableBits - 2, tableSize = 1 << tableBits, tableStride = expTableSize / tableSize;
             // 32 / ln2, and the rounding shift as exp's.
-            constexpr double invLn2N = 0x1.71547652b82fep0 * 32;
+            constexpr double invLn2N = 0x1.71547652b82fep0 * tableSize;
             constexpr double shift = 0x1.8p52;
             // The polynomial for 2^(r/32) on |r| <= 1/2.
             constexpr double c0 = 0x1.c6af84b912394p-20, c1 = 0x1.ebfce50fac4f3p-13, c2 = 0x1.62e42ff0c52d6p-6;
-            // The exponent bits of 88, and where e^x overflows, rounds to the least subnormal, and to 0.
+            // The exponent bits of 88; above the first e^x overflows, below the others it rounds to
+            // the least subnormal, and to 0.
             constexpr std::uint32_t bigTop = 0x42b;
-            constexpr float overflow = 0x1.62e42ep6f, leastSubnormal = -0x1.9d1d9ep6f, underflow = -0x1.9fe368p6f;
+            constexpr float overflowsAbove = 0x1.62e42ep6f, leastSubnormalBelow = -0x1.9d1d9ep6f, zeroBelow = -0x1.9fe368p6f;
 
             if (((std::bit_cast<std::uint32_t> (x) >> 20) & 0x7ff) >= bigTop)
             {
@@ -535,22 +538,22 @@ namespace PortableMaths
                     return x < 0.0f ? 0.0f : x;
                 if (std::isnan (x))
                     return x + x;
-                if (x > overflow)
+                if (x > overflowsAbove)
                     return std::numeric_limits<float>::infinity();
-                if (x < underflow)
+                if (x < zeroBelow)
                     return 0.0f;
-                if (x < leastSubnormal)
+                if (x < leastSubnormalBelow)
                     return 0x1p-149f;
             }
 
-            // x = k ln2 / 32 + r ln2 / 32, |r| <= 1/2; 2^(k/32) is every fourth of exp's table's scales.
+            // x = k ln2 / 32 + r ln2 / 32, |r| <= 1/2.
             const auto xd = (double) x;
             auto kd = Fused::fused (invLn2N, xd, shift);
             const auto ki = std::bit_cast<std::uint64_t> (kd);
             kd -= shift;
             const auto r = Fused::fused (invLn2N, xd, -kd);
 
-            const auto scale = std::bit_cast<double> (expTable[(ki % 32) * 4].scaleBits + (ki << 47));
+            const auto scale = std::bit_cast<double> (expTable[(ki % tableSize) * tableStride].scaleBits + (ki << (52 - tableBits)));
             const auto z = Fused::fused (r, c0, c1);
             const auto y = Fused::fused (z, r * r, Fused::fused (r, c2, 1.0));
             return (float) (y * scale);
