@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 
 namespace
@@ -269,8 +270,8 @@ namespace
 
 // The engine's samples are part of its definition on every architecture: two seconds of a pair,
 // hashed, must be what the x86-64 build gives. Run on arm64 under qemu (scripts/cross-build), it
-// shows the same float operations, the maths included (the engine's own tanh, tan and exp2, the C
-// library's expf, powf, exp, sin and cos), giving the same bits there.
+// shows the same float operations, the maths included (the engine's own tanh, tan, exp2, exp, expf,
+// sin and cos, the C library's powf), giving the same bits there.
 TEST (EngineAcrossArchitectures, GivesTheSameBitsAsOnX86_64)
 {
     const struct
@@ -329,5 +330,38 @@ TEST (EngineAcrossArchitectures, GivesTheSameBitsAsOnX86_64)
                                                << hashOf (first);
             EXPECT_EQ (hashOf (second), c.right)
                 << c.what << ", path " << path << std::hex << ": the right channel hashes to 0x" << hashOf (second);
+        }
+}
+
+// The clock's course too, which the samples hide: its last bits seldom move a tick across a
+// sample. Twenty seconds of each shape on both channels, gliding up half as much again, hashed,
+// must be what the x86-64 build gives on a processor with FMA. Its sines, cosines and exps are the
+// engine's own: glibc's copies for processors without FMA round some of them differently, which
+// moved three of these eight courses.
+TEST (EngineAcrossArchitectures, GivesTheSameClockAsOnX86_64)
+{
+    constexpr double rate = 48000.0;
+    // As the x86-64 build hashes them, by shape and channel.
+    constexpr uint64_t expected[4][2] {
+        { 0x92fba66f9781c1ecull, 0x7211b49100f7816dull },
+        { 0xa1d613eac9068c6aull, 0x55df599781f57d26ull },
+        { 0xe2f20c0fca04f510ull, 0xfd296ac8bc408351ull },
+        { 0x33eada3e7d4064acull, 0xd2ab5f4b50cebd98ull },
+    };
+
+    for (int shape = 0; shape < 4; ++shape)
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            ClockMotion motion (channel);
+            motion.reset (rate, 1.0e6);
+            motion.setSettings ({ .rateHz = 3.0f, .depthCents = 60.0f, .shape = shape, .spreadDegrees = 120.0f, .glideMs = 300.0f }, rate);
+            motion.setTarget (1.5e6);
+
+            Fnv1a hash;
+            for (int i = 0; i < 20 * (int) rate; ++i)
+                hash.add (std::bit_cast<uint64_t> (motion.next().clockHz));
+
+            EXPECT_EQ (hash.value(), expected[shape][channel])
+                << ClockMotion::shapeNames[(size_t) shape] << ", channel " << channel << std::hex << ": hashes to 0x" << hash.value();
         }
 }

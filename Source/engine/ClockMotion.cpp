@@ -67,7 +67,7 @@ double ClockMotion::Walk::valueAt (double cycles) noexcept
     const auto f = cycles - n;
     const auto a = target ((int64_t) n);
     const auto b = target ((int64_t) n + 1);
-    return a + (b - a) * (1.0 - std::cos (pi * f)) * 0.5;
+    return a + (b - a) * (1.0 - PortableMaths::cos (pi * f)) * 0.5;
 }
 
 //==============================================================================
@@ -95,7 +95,7 @@ void ClockMotion::setSettings (const Settings& newSettings, double newSampleRate
     settings.spreadDegrees = std::clamp (newSettings.spreadDegrees, 0.0f, widestSpreadDegrees);
     settings.glideMs = std::clamp (newSettings.glideMs, 0.0f, longestGlideMs);
 
-    glideCoefficient = settings.glideMs <= 0.0f ? 0.0 : 1.0 - std::exp (-1000.0 / ((double) settings.glideMs * sampleRate));
+    glideCoefficient = settings.glideMs <= 0.0f ? 0.0 : 1.0 - PortableMaths::exp (-1000.0 / ((double) settings.glideMs * sampleRate));
 
     if (same (glideCoefficient, 0.0))
         glideClockHz = targetClockHz;
@@ -129,11 +129,11 @@ double ClockMotion::modulationAt (double cycles) noexcept
     const auto own = channel == 1 ? (double) settings.spreadDegrees / 180.0 : 0.0;
 
     const auto blend = [own] (double shared, double ownWalk)
-    { return shared * std::cos (own * halfPi) + ownWalk * std::sin (own * halfPi); };
+    { return shared * PortableMaths::cos (own * halfPi) + ownWalk * PortableMaths::sin (own * halfPi); };
 
     switch (settings.shape)
     {
-        case sine: return std::sin (twoPi * (cycles - lag));
+        case sine: return PortableMaths::sin (twoPi * (cycles - lag));
 
         case triangle:
         {
@@ -147,7 +147,7 @@ double ClockMotion::modulationAt (double cycles) noexcept
         default: break;
     }
 
-    const auto wow = std::sin (twoPi * (cycles - lag));
+    const auto wow = PortableMaths::sin (twoPi * (cycles - lag));
     const auto flutter = blend (walks[2].valueAt (cycles * flutterSpeed), walks[3].valueAt (cycles * flutterSpeed));
     return wowShare * wow + flutterShare * flutter;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/tickloop/BlockRunner.h"
 #include "engine/tickloop/SplitRunner.h"
+#include "maths/PortableMaths.h"
 
 #include <algorithm>
 #include <cassert>
@@ -46,7 +47,7 @@ void PT2399DSMChannel::designLowPass (TickLoop::Biquad<float>& filter, float cor
 void PT2399DSMChannel::updateInputFilters()
 {
     designLowPass (filters.preFilter, toneCutoffHz, PT2399Model::inputFilterQ);
-    filters.preSmootherCoefficient = 1.0f - std::exp (toneCutoffHz * -6.2831855f / (float) sampleRate);
+    filters.preSmootherCoefficient = 1.0f - PortableMaths::expf (toneCutoffHz * -6.2831855f / (float) sampleRate);
 }
 
 void PT2399DSMChannel::updateOutputFilter()
@@ -81,7 +82,7 @@ float PT2399DSMChannel::demodCoefficientFor (double clock) const noexcept
         return 1.0f;
 
     const float corner = demodCornerConstant / c6;
-    return 1.0f - (float) std::exp ((double) corner * -6.283185307179586 / clock);
+    return 1.0f - (float) PortableMaths::exp ((double) corner * -6.283185307179586 / clock);
 }
 
 void PT2399DSMChannel::setClockMotion (const ClockMotion::Settings& settings)

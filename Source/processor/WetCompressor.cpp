@@ -1,14 +1,18 @@
 #include "WetCompressor.h"
 
+#include "maths/PortableMaths.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
 
 void WetCompressor::prepare (double sampleRate, float thresholdDb, float ratio, float attackMs, float releaseMs)
 {
-    // The envelope's coefficients, as BallisticsFilter works them out: in double, narrowed.
+    // The envelope's coefficients, as BallisticsFilter works them out: in double, narrowed, with exp
+    // rounded as glibc's copy for processors with FMA rounds it, on any processor.
     const auto expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / sampleRate;
-    const auto coefficientFor = [expFactor] (float timeMs) { return timeMs < 1.0e-3f ? 0.0f : (float) std::exp (expFactor / timeMs); };
+    const auto coefficientFor = [expFactor] (float timeMs)
+    { return timeMs < 1.0e-3f ? 0.0f : (float) PortableMaths::exp (expFactor / timeMs); };
     attackCoefficient = coefficientFor (attackMs);
     releaseCoefficient = coefficientFor (releaseMs);
 

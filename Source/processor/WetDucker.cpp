@@ -1,5 +1,7 @@
 #include "WetDucker.h"
 
+#include "maths/PortableMaths.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,8 +11,8 @@ void WetDucker::prepare (double sampleRate, float depth)
     depthRamp.setCurrentAndTargetValue (depth);
 
     // One-pole coefficients: the follower closes 1 - 1/e of the gap in the attack or release time.
-    attackCoefficient = (float) std::exp (-1000.0 / (attackMs * sampleRate));
-    releaseCoefficient = (float) std::exp (-1000.0 / (releaseMs * sampleRate));
+    attackCoefficient = (float) PortableMaths::exp (-1000.0 / (attackMs * sampleRate));
+    releaseCoefficient = (float) PortableMaths::exp (-1000.0 / (releaseMs * sampleRate));
     level = 0.0f;
 }
 

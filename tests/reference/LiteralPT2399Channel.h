@@ -117,10 +117,7 @@ public:
             updateDemodCoefficient();
     }
 
-    bool clockIsStill() const
-    {
-        return modDepth <= 0.0f && modFactor == 1.0 && modStep == 0.0 && glideClockHz == targetClockHz;
-    }
+    bool clockIsStill() const { return modDepth <= 0.0f && modFactor == 1.0 && modStep == 0.0 && glideClockHz == targetClockHz; }
 
     /** What this channel feeds back: its feedback signal scaled by the feedback. It goes into the
         channel's own next input, or, when two channels cross, into the other's. */
@@ -282,7 +279,7 @@ private:
         if (glideTime <= 0.0f)
             glideCoefficient = 0.0;
         else
-            glideCoefficient = 1.0 - std::exp (-1000.0 / ((double) glideTime * sampleRate));
+            glideCoefficient = 1.0 - PortableMaths::exp (-1000.0 / ((double) glideTime * sampleRate));
     }
 
     void startControlPeriod()
@@ -310,7 +307,7 @@ private:
         }
 
         if (modShape == 0)
-            return std::sin (6.283185307179586 * (cycles - lag));
+            return PortableMaths::sin (6.283185307179586 * (cycles - lag));
 
         if (modShape == 1)
         {
@@ -326,7 +323,7 @@ private:
         if (modShape == 2)
             return blendWalks (walkValue (walks[0], cycles), walkValue (walks[1], cycles), own);
 
-        double wow = std::sin (6.283185307179586 * (cycles - lag));
+        double wow = PortableMaths::sin (6.283185307179586 * (cycles - lag));
         double flutter = blendWalks (walkValue (walks[2], cycles * 5.3), walkValue (walks[3], cycles * 5.3), own);
         return 0.75 * wow + 0.25 * flutter;
     }
@@ -334,7 +331,7 @@ private:
     /** The left's walk and the channel's own, the own one's share growing from none to all. */
     static double blendWalks (double shared, double ownWalk, double own)
     {
-        return shared * std::cos (own * 1.5707963267948966) + ownWalk * std::sin (own * 1.5707963267948966);
+        return shared * PortableMaths::cos (own * 1.5707963267948966) + ownWalk * PortableMaths::sin (own * 1.5707963267948966);
     }
 
     struct Walk
@@ -350,7 +347,7 @@ private:
         double f = cycles - n;
         double a = walkTarget (walk, (size_t) n);
         double b = walkTarget (walk, (size_t) n + 1);
-        return a + (b - a) * (1.0 - std::cos (3.141592653589793 * f)) * 0.5;
+        return a + (b - a) * (1.0 - PortableMaths::cos (3.141592653589793 * f)) * 0.5;
     }
 
     /** The walk starts at 0 and steps by up to 0.6 either way, turned back at -1 and 1. */
@@ -406,13 +403,10 @@ private:
     void updateInputFilters()
     {
         preFilter.design (sampleRate, lowPassCorner(), 0.9f);
-        preSmootherCoefficient = 1.0f - expf (toneCutoffHz * -6.2831855f / (float) sampleRate);
+        preSmootherCoefficient = 1.0f - PortableMaths::expf (toneCutoffHz * -6.2831855f / (float) sampleRate);
     }
 
-    void updateOutputFilter()
-    {
-        outputFilter.design (sampleRate, lowPassCorner(), 0.707f);
-    }
+    void updateOutputFilter() { outputFilter.design (sampleRate, lowPassCorner(), 0.707f); }
 
     void updateClock()
     {
@@ -436,7 +430,7 @@ private:
         if (clockHz > 0.0)
         {
             float q = demodCornerConstant / c6;
-            demodCoefficient = 1.0f - (float) std::exp ((double) q * -6.283185307179586 / clockHz);
+            demodCoefficient = 1.0f - (float) PortableMaths::exp ((double) q * -6.283185307179586 / clockHz);
         }
         else
         {
