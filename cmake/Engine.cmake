@@ -6,7 +6,11 @@ add_library(kestrel_engine STATIC
     Source/engine/DitherNoise.cpp
     Source/engine/PT2399DSMChannel.cpp
     Source/engine/tickloop/VectorPath.cpp
-    Source/maths/PortableMaths.cpp)
+    Source/maths/Exponentials.cpp
+    Source/maths/FusedMultiplyAdd.cpp
+    Source/maths/Fusing.cpp
+    Source/maths/SineCosine.cpp
+    Source/maths/Tangents.cpp)
 target_include_directories(kestrel_engine PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 target_link_libraries(kestrel_engine PUBLIC kestrel_compiler_flags)
 # It goes into the plug-ins' shared objects.

@@ -7,7 +7,10 @@
     processors with FMA and AVX2, and copies without. These are glibc 2.36's algorithms, operation
     for operation, as x86-64 runs them on a processor with FMA and AVX2 (tanh, tan and exp2 have one
     copy there, without fused multiply-adds), the fused ones written out: built without contraction
-    they give those bits on every machine. */
+    they give those bits on every machine.
+
+    Each family has a file beside this one (Tangents, Exponentials, SineCosine, FusedMultiplyAdd);
+    Fusing.h holds how exp, expf, sin and cos fuse, and which copy of each a processor runs. */
 namespace PortableMaths
 {
     /** The hyperbolic tangent (fdlibm's tanhf). */
