@@ -18,6 +18,10 @@ target_link_libraries(kestrel-plugin-host PRIVATE
     kestrel_juce_settings
     X11)
 
+# A minimal LV2 host of its own, without JUCE, that opens two editors on one instance.
+add_executable(kestrel-lv2-editor-host tests/hosts/Lv2EditorHost.cpp)
+target_link_libraries(kestrel-lv2-editor-host PRIVATE PkgConfig::KESTREL_LV2_HEADERS X11 ${CMAKE_DL_LIBS} kestrel_compiler_flags)
+
 # The host tests, each a script in tests/hosts. They start what they need (JACK servers, Xvfb,
 # Ardour) themselves and fail with a message when they cannot; scripts/bootstrap --test installs
 # the Debian packages they use.
@@ -26,6 +30,8 @@ add_test(NAME host.install COMMAND "${_kestrel_hosts}/install-test" "${CMAKE_BIN
 add_test(NAME host.lv2-validate COMMAND "${_kestrel_hosts}/lv2-validate-test" "${CMAKE_BINARY_DIR}")
 add_test(NAME host.lv2apply COMMAND "${_kestrel_hosts}/lv2apply-test" "${CMAKE_BINARY_DIR}")
 add_test(NAME host.jalv COMMAND "${_kestrel_hosts}/jalv-test" "${CMAKE_BINARY_DIR}")
+add_test(NAME host.lv2-editors
+         COMMAND "${_kestrel_hosts}/lv2-editors-test" "${CMAKE_BINARY_DIR}" "$<TARGET_FILE:kestrel-lv2-editor-host>")
 add_test(NAME host.juce-hosting
          COMMAND "${_kestrel_hosts}/juce-host-test" "${CMAKE_BINARY_DIR}" "$<TARGET_FILE:kestrel-plugin-host>")
 add_test(NAME host.juce-presets
@@ -35,13 +41,13 @@ add_test(NAME host.ardour.lv2 COMMAND "${_kestrel_hosts}/ardour-test" LV2 "${CMA
 add_test(NAME host.standalone-jack COMMAND "${_kestrel_hosts}/standalone-jack-test" "${CMAKE_BINARY_DIR}")
 add_test(NAME host.package COMMAND "${_kestrel_hosts}/package-test" "${CMAKE_BINARY_DIR}")
 
-set_tests_properties(host.install host.lv2-validate host.lv2apply host.jalv host.juce-hosting host.juce-presets host.ardour.vst3
+set_tests_properties(host.install host.lv2-validate host.lv2apply host.jalv host.lv2-editors host.juce-hosting host.juce-presets host.ardour.vst3
                      host.ardour.lv2 host.standalone-jack host.package PROPERTIES LABELS host TIMEOUT 300)
 # The package from the build (Package.cmake), installed into the machine: it gets the machine to
 # itself, and skips (77) where a KESTREL package it did not install is there.
 set_tests_properties(host.package PROPERTIES FIXTURES_REQUIRED kestrel_package SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 # The LV2 plug-in's URI, from the one place the build defines it.
-set_tests_properties(host.lv2-validate host.lv2apply host.jalv host.juce-hosting host.juce-presets host.package
+set_tests_properties(host.lv2-validate host.lv2apply host.jalv host.lv2-editors host.juce-hosting host.juce-presets host.package
                      PROPERTIES ENVIRONMENT "KESTREL_LV2_URI=${KESTREL_LV2_URI}")
 # JACK's dummy backend runs in real time: these get the machine to themselves.
 set_tests_properties(host.ardour.vst3 host.ardour.lv2 host.jalv host.standalone-jack PROPERTIES RUN_SERIAL TRUE)

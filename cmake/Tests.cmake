@@ -53,6 +53,12 @@ set(KESTREL_TEST_ENVIRONMENT "DISPLAY=:kestrel-tests-draw-offscreen")
 
 gtest_discover_tests(kestrel_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${KESTREL_TEST_ENVIRONMENT}")
 
+# The malformed event sequences a host may send, under valgrind's memory checker: a read past the
+# host's buffer is an error, and a walk that never ends meets the time-out.
+add_test(NAME Lv2Events.UnderMemcheck
+         COMMAND valgrind --error-exitcode=1 --quiet $<TARGET_FILE:kestrel_tests> --gtest_filter=Lv2Events.*)
+set_tests_properties(Lv2Events.UnderMemcheck PROPERTIES ENVIRONMENT "${KESTREL_TEST_ENVIRONMENT}" TIMEOUT 300)
+
 # kestrel-stress: the processor under hostile input, concurrent automation, state round trips and
 # the editor opening and closing. CTest runs it briefly; `kestrel-stress --long` soaks for minutes.
 add_executable(kestrel-stress

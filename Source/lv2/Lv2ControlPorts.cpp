@@ -51,7 +51,7 @@ void Lv2ControlPorts::takeChanges() noexcept
     }
 }
 
-void Lv2ControlPorts::keepRestoredValues (const std::map<juce::String, float>& staleValues) noexcept
+void Lv2ControlPorts::keepRestoredValues (const std::map<juce::String, float>& staleValues)
 {
     for (size_t i = 0; i < ports.size(); ++i)
     {

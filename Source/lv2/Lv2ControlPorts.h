@@ -39,7 +39,7 @@ public:
 
     /** Instantiation (not during run): the state just restored stands over the ports at their
         defaults and at the stale values given, from the next block. */
-    void keepRestoredValues (const std::map<juce::String, float>& staleValues) noexcept;
+    void keepRestoredValues (const std::map<juce::String, float>& staleValues);
 
     /** Saving, from any thread: each port whose parameter KESTREL set to another value than the
         port's own, by ID, with the port's value, which the host will restore; the stale values. */

@@ -288,10 +288,10 @@ void PT2399EffectDSMProcessor::runEngines (float* const* wet, int numChannels, i
 {
     // Both engines in one pass where there are two: same samples, half the waiting. Ping-pong and
     // Cross wire each chip's feedback into the other; on a mono bus there is no other, as on Dual.
-    const auto feedback = stereoMode == ParameterChoices::dual ? PT2399DSMChannel::Feedback::own : PT2399DSMChannel::Feedback::crossed;
+    const auto wiring = stereoMode == ParameterChoices::dual ? PT2399DSMChannel::Feedback::own : PT2399DSMChannel::Feedback::crossed;
 
     if (numChannels == 2)
-        PT2399DSMChannel::processPair (*dsmChannels[0], wet[0], *dsmChannels[1], wet[1], length, feedback);
+        PT2399DSMChannel::processPair (*dsmChannels[0], wet[0], *dsmChannels[1], wet[1], length, wiring);
     else if (numChannels == 1)
         dsmChannels[0]->process (wet[0], length);
 }
