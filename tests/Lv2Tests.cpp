@@ -280,18 +280,20 @@ TEST (Lv2State, RefusesWhatIsNoStateAndChangesNothing)
     HostedInstance hosted;
     const auto chunk = hosted.urids.map (LV2_ATOM__Chunk), string = hosted.urids.map (LV2_ATOM__String);
     const auto ownKey = hosted.urids.map (Lv2Uris::state), juceKey = hosted.urids.map (Lv2Uris::juceStateString);
-    const std::string garbage = "no state at all";
 
     const struct
     {
         const char* what;
         uint32_t key, type;
         LV2_State_Status expected;
+        std::string bytes = "no state at all";
     } cases[] {
         { "the own key with a string", ownKey, string, LV2_STATE_ERR_BAD_TYPE },
         { "the own key with bytes that are no state", ownKey, chunk, LV2_STATE_ERR_UNKNOWN },
         { "JUCE's key with a chunk", juceKey, chunk, LV2_STATE_ERR_BAD_TYPE },
         { "JUCE's key with text that is no state", juceKey, string, LV2_STATE_ERR_UNKNOWN },
+        // Cut short in a UTF-8 sequence, with no terminating zero: JUCE's strings would read on.
+        { "JUCE's key with text that is not UTF-8", juceKey, string, LV2_STATE_ERR_UNKNOWN, "VkMyIQ\xe2\x82" },
     };
 
     const auto before = allValues (hosted.instance.getProcessor());
@@ -299,7 +301,7 @@ TEST (Lv2State, RefusesWhatIsNoStateAndChangesNothing)
     for (const auto& c : cases)
     {
         SavedProperties saved;
-        saved.properties[c.key] = { { garbage.begin(), garbage.end() }, c.type };
+        saved.properties[c.key] = { { c.bytes.begin(), c.bytes.end() }, c.type };
 
         EXPECT_EQ (hosted.instance.restore (SavedProperties::retrieve, &saved), c.expected) << c.what;
         EXPECT_EQ (allValues (hosted.instance.getProcessor()), before) << c.what;

@@ -88,11 +88,12 @@ void Lv2Instance::run (uint32_t samples) noexcept
 
     copyInput (samples);
 
-    // The processor works in place, on the output. LV2 takes any value above 0 as enabled; the
-    // host's bypass fades to the input, as the VST3's does, while the chips run on.
+    // The processor works in place, on the output. LV2 takes any value above 0 as enabled, and a
+    // NaN is no value at all; the host's bypass fades to the input, as the VST3's does, while the
+    // chips run on.
     juce::AudioBuffer<float> buffer (audioOut.data(), 2, (int) samples);
 
-    if (enabled == nullptr || *enabled > 0.0f)
+    if (enabled == nullptr || ! (*enabled <= 0.0f))
         processor->processBlock (buffer, noMidi);
     else
         processor->processBlockBypassed (buffer, noMidi);
