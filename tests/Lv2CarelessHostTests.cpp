@@ -2,6 +2,7 @@
 // buffers, a teardown while its messages run, stale ports, an empty state and a bypass.
 
 #include "Lv2TestHost.h"
+#include "TestHelpers.h"
 #include "lv2/Lv2HostedInstance.h"
 #include "lv2/Lv2State.h"
 #include "lv2/Lv2Uris.h"
@@ -18,6 +19,7 @@
 #include <thread>
 
 using namespace Lv2TestHost;
+using namespace TestHelpers;
 
 namespace
 {

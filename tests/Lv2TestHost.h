@@ -1,20 +1,22 @@
 #pragma once
 
-// An LV2 instance driven as a host drives it, for the tests: its ports, its state, its audio.
-
-#include "TestHelpers.h"
+#include "TestSignal.h"
 #include "lv2/Lv2Instance.h"
 #include "lv2/Lv2Ports.h"
 #include "lv2/Lv2UridMap.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
+#include <vector>
 
+/** An LV2 host as the tests and the fuzz targets play it: an instance with its ports connected,
+    and the store its state goes to and comes from. */
 namespace Lv2TestHost
 {
-    using namespace TestHelpers;
-
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+    inline constexpr double sampleRate = 48000.0;
+    inline constexpr int blockSize = 512;
 
     /** An instance with every port connected to buffers of its own, as a host connects them. */
     struct HostedInstance
@@ -63,9 +65,10 @@ namespace Lv2TestHost
         float enabled = 1.0f;
     };
 
+    /** The tests' signal on the left, and backwards on the right. */
     inline std::vector<std::vector<float>> stereoSignal (double seconds)
     {
-        const auto left = variedSignal ((int) (seconds * sampleRate), sampleRate);
+        const auto left = TestSignal::variedSignal ((int) (seconds * sampleRate), sampleRate);
         auto right = left;
         std::reverse (right.begin(), right.end());
         return { left, right };
@@ -103,5 +106,4 @@ namespace Lv2TestHost
 
         std::map<uint32_t, Property> properties;
     };
-
 }

@@ -2,6 +2,7 @@
 
 #include "Lv2TestHost.h"
 #include "RealtimeCounter.h"
+#include "TestHelpers.h"
 #include "lv2/Lv2Uris.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 using namespace Lv2TestHost;
+using namespace TestHelpers;
 
 namespace
 {

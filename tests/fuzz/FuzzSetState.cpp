@@ -1,10 +1,8 @@
 // setStateInformation with arbitrary bytes: a blob that is not a KESTREL state changes nothing,
 // one that is leaves every parameter finite and in range, and the processor runs on.
 
-#include "FuzzSupport.h"
+#include "ProcessorChecks.h"
 #include "TestHelpers.h"
-
-#include <cmath>
 
 namespace
 {
@@ -49,21 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! isState)
         KESTREL_FUZZ_CHECK (f.values() == before, "a blob that is no state changed a parameter");
 
-    for (const auto& row : parameterTable)
-    {
-        const auto* id = row.id;
-        const auto value = f.processor.parameters.getRawParameterValue (id)->load();
-        const auto& range = f.processor.parameters.getParameter (id)->getNormalisableRange();
-        KESTREL_FUZZ_CHECK (value >= range.start && value <= range.end, "%s = %g", id, (double) value);
-    }
+    checkParametersInRange (f.processor);
 
     juce::MidiBuffer midi;
     f.buffer.clear();
     f.processor.processBlock (f.buffer, midi);
 
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < f.buffer.getNumSamples(); ++i)
-            KESTREL_FUZZ_CHECK (std::isfinite (f.buffer.getSample (c, i)), "output sample %d", i);
+    for (int c = 0; c < f.buffer.getNumChannels(); ++c)
+        checkFiniteOutput ({ f.buffer.getReadPointer (c), (size_t) f.buffer.getNumSamples() });
 
     return 0;
 }
