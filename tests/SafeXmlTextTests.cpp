@@ -43,6 +43,11 @@ TEST (SafeXmlText, LetsKestrelsOwnXmlThroughAndRefusesWhatTheParserMustNotSee)
         { "a tag without a name", "<P><>" + HostileXml::nested ("Q", 100) + "</P>", "a tag without a name" },
         { "text one byte too large", sized (SafeXmlText::maxBytes + 1), "larger than 1024 KB" },
         { "text that is no UTF-8", "<P a=\"\xc3\"/>", "not UTF-8" },
+        { "references that end", "<P a=\"&#x41;&#65;&amp;&unknown;\">&#x10FFFF;&#000000000065;</P>", "" },
+        { "a hexadecimal reference at the end of the text", "<P>&#x", "a character reference that does not end" },
+        { "a hexadecimal reference without its end", "<P>&#x41</P>", "a character reference that does not end" },
+        { "a reference with too many digits", "<P>&#x000000041;</P>", "a character reference that does not end" },
+        { "a decimal reference without its end", "<P a=\"&#65\"/>", "a character reference that does not end" },
     };
 
     for (const auto& c : cases)
@@ -51,6 +56,15 @@ TEST (SafeXmlText, LetsKestrelsOwnXmlThroughAndRefusesWhatTheParserMustNotSee)
     // Text after a zero byte is not the parser's.
     const std::string afterZero ("<P/>\0<!DOCTYPE", 14);
     EXPECT_EQ (SafeXmlText::problemWith (afterZero.data(), afterZero.size()), "");
+}
+
+TEST (SafeXmlText, ParsesTextWithAByteOrderMark)
+{
+    // As some text editors save it.
+    const std::string text = "\xef\xbb\xbf<?xml version=\"1.0\"?><P a=\"1\"/>";
+    const auto parsed = SafeXmlText::parse (text.data(), text.size());
+    ASSERT_NE (parsed.xml, nullptr) << parsed.problem;
+    EXPECT_EQ (parsed.xml->getIntAttribute ("a"), 1);
 }
 
 TEST (SafeXmlText, TellsWhyABlobIsNoState)

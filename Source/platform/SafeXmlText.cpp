@@ -14,6 +14,9 @@ namespace
         return (size_t) (std::find (text, text + length, '\0') - text);
     }
 
+    // Some text editors write one at the start; JUCE's parser takes it for text before the root.
+    constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
+
     // Refusals, as phrases after "the file" or "the state".
     constexpr const char* refusedMarkup = "holds XML that KESTREL does not read";
 
@@ -28,9 +31,12 @@ namespace
 
         juce::String problem()
         {
+            if (const auto problem = characterReferenceProblem(); problem.isNotEmpty())
+                return problem;
+
             // A byte order mark, as some text editors write, comes before the declaration.
-            if (text.starts_with ("\xef\xbb\xbf"))
-                position = 3;
+            if (text.starts_with (byteOrderMark))
+                position = byteOrderMark.size();
 
             // The one processing instruction KESTREL's files hold: the declaration at their start.
             if (rest().starts_with ("<?xml"))
@@ -54,6 +60,30 @@ namespace
 
     private:
         std::string_view rest() const { return text.substr (position); }
+
+        /** A character reference ("&#65;", "&#x41;") must end with its ";" after at most the digits
+            the parser reads: a hexadecimal one that runs into the end of the text makes the parser
+            step past that end. Named references ("&amp;") it reads safely. */
+        juce::String characterReferenceProblem() const
+        {
+            for (auto at = text.find ("&#"); at != std::string_view::npos; at = text.find ("&#", at + 2))
+            {
+                const auto hexadecimal = at + 2 < text.size() && (text[at + 2] == 'x' || text[at + 2] == 'X');
+                const auto digitsStart = at + (hexadecimal ? 3 : 2);
+                const auto isDigit = [hexadecimal] (char c)
+                { return (c >= '0' && c <= '9') || (hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))); };
+
+                auto end = digitsStart;
+                while (end < text.size() && isDigit (text[end]))
+                    ++end;
+
+                const auto digits = end - digitsStart;
+                if (digits == 0 || digits > (hexadecimal ? 8u : 12u) || end >= text.size() || text[end] != ';')
+                    return refusal ("a character reference that does not end with its \";\"");
+            }
+
+            return {};
+        }
 
         static juce::String refusal (const char* what) { return juce::String (refusedMarkup) + " (" + what + ")"; }
 
@@ -198,7 +228,9 @@ namespace SafeXmlText
         if (auto problem = problemWith (text, length); problem.isNotEmpty())
             return { {}, std::move (problem) };
 
-        const auto string = juce::String::fromUTF8 (text, (int) textLength (text, length));
+        const auto used = std::string_view (text, textLength (text, length));
+        const auto withoutMark = used.starts_with (byteOrderMark) ? used.substr (byteOrderMark.size()) : used;
+        const auto string = juce::String::fromUTF8 (withoutMark.data(), (int) withoutMark.size());
         juce::XmlDocument document (string);
         auto xml = document.getDocumentElement();
 
