@@ -81,18 +81,11 @@ namespace
             return properties;
         }
     };
-
-    Fixture& fixture()
-    {
-        startJuceOnce();
-        static Fixture f;
-        return f;
-    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    auto& f = fixture();
+    auto& f = fixtureWithJuce<Fixture>();
     auto saved = f.propertiesFrom (data, size);
 
     KESTREL_FUZZ_CHECK (f.hosted.instance.restore (Lv2TestHost::SavedProperties::retrieve, &f.baseline) == LV2_STATE_SUCCESS,

@@ -25,18 +25,11 @@ namespace
 
         std::vector<float> values() { return TestHelpers::allValues (processor); }
     };
-
-    Fixture& fixture()
-    {
-        startJuceOnce();
-        static Fixture f;
-        return f;
-    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    auto& f = fixture();
+    auto& f = fixtureWithJuce<Fixture>();
     f.processor.setStateInformation (f.baseline.getData(), (int) f.baseline.getSize());
     const auto before = f.values();
 

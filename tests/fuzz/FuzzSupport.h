@@ -19,6 +19,14 @@ inline void startJuceOnce()
     [[maybe_unused]] static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
 }
 
+/** A target's fixture, made once, after JUCE. */
+template <typename Fixture> Fixture& fixtureWithJuce()
+{
+    startJuceOnce();
+    static Fixture fixture;
+    return fixture;
+}
+
 /** A fuzz target's assertion: a broken promise stops the run like a crash, so that the fuzzer
     keeps the input that broke it. */
 #define KESTREL_FUZZ_CHECK(condition, ...)                                                                                                 \
