@@ -22,6 +22,19 @@ target_link_libraries(kestrel-plugin-host PRIVATE
 add_executable(kestrel-lv2-editor-host tests/hosts/Lv2EditorHost.cpp)
 target_link_libraries(kestrel-lv2-editor-host PRIVATE PkgConfig::KESTREL_LV2_HEADERS X11 ${CMAKE_DL_LIBS} kestrel_compiler_flags)
 
+# The CLAP host of the tests, plain C++ on the CLAP headers and Xlib without JUCE: the plug-in
+# brings its own JUCE inside the .clap.
+find_package(Threads REQUIRED)
+add_executable(kestrel-clap-host
+    tests/hosts/ClapHost.cpp
+    tests/hosts/clap/Editor.cpp
+    tests/hosts/clap/Host.cpp
+    tests/hosts/clap/Plugin.cpp
+    tests/hosts/clap/Processing.cpp
+    tests/hosts/clap/WavFile.cpp)
+target_include_directories(kestrel-clap-host PRIVATE Source)
+target_link_libraries(kestrel-clap-host PRIVATE kestrel_clap_headers X11 Threads::Threads ${CMAKE_DL_LIBS} kestrel_compiler_flags)
+
 # The host tests, each a script in tests/hosts. They start what they need (JACK servers, Xvfb,
 # Ardour) themselves and fail with a message when they cannot; scripts/bootstrap --test installs
 # the Debian packages they use.
