@@ -53,9 +53,15 @@ add_test(NAME host.ardour.vst3 COMMAND "${_kestrel_hosts}/ardour-test" VST3 "${C
 add_test(NAME host.ardour.lv2 COMMAND "${_kestrel_hosts}/ardour-test" LV2 "${CMAKE_BINARY_DIR}")
 add_test(NAME host.standalone-jack COMMAND "${_kestrel_hosts}/standalone-jack-test" "${CMAKE_BINARY_DIR}")
 add_test(NAME host.package COMMAND "${_kestrel_hosts}/package-test" "${CMAKE_BINARY_DIR}")
+# The CLAP plug-in in kestrel-clap-host, shown right on zam-plugins' ZamDelay first (host.clap-host),
+# and in qtractor's plug-in scanner.
+add_test(NAME host.clap-host COMMAND "${_kestrel_hosts}/clap-host-test" "${CMAKE_BINARY_DIR}")
+add_test(NAME host.clap COMMAND "${_kestrel_hosts}/clap-test" "${CMAKE_BINARY_DIR}")
+add_test(NAME host.clap-scan COMMAND "${_kestrel_hosts}/clap-scan-test" "${CMAKE_BINARY_DIR}")
 
 set_tests_properties(host.install host.lv2-validate host.lv2apply host.jalv host.lv2-editors host.juce-hosting host.juce-presets host.ardour.vst3
-                     host.ardour.lv2 host.standalone-jack host.package PROPERTIES LABELS host TIMEOUT 300)
+                     host.ardour.lv2 host.standalone-jack host.package host.clap-host host.clap host.clap-scan
+                     PROPERTIES LABELS host TIMEOUT 300)
 # The package from the build (Package.cmake), installed into the machine: it gets the machine to
 # itself, and skips (77) where a KESTREL package it did not install is there.
 set_tests_properties(host.package PROPERTIES FIXTURES_REQUIRED kestrel_package SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)

@@ -16,6 +16,7 @@
 //   kestrel-clap-host PLUGIN.clap [--id ID] --gui SECONDS
 //   kestrel-clap-host --make-impulses OUT.wav RATE CHANNELS LENGTH SAMPLE...
 //   kestrel-clap-host --find-onsets IN.wav LEVEL
+//   kestrel-clap-host --compare EXPECTED.wav ACTUAL.wav [FROM [TO]]
 //
 // NAME is a parameter's name as params.get_info gives it, or #ID; values are the parameter's own
 // (plain) values. --set changes go in at the first block's first sample; --at and --mod changes in
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -815,6 +817,57 @@ namespace
 
         return 0;
     }
+
+    /** Whether two files hold the same samples, bit for bit, from sample FROM up to TO (the end):
+        exit 0 when they do, 1 when they do not. */
+    int compareFiles (const std::vector<std::string>& args)
+    {
+        if (args.size() < 2 || args.size() > 4)
+            throw UsageError ("--compare needs EXPECTED.wav ACTUAL.wav [FROM [TO]]");
+
+        const auto expected = readWav (args[0]);
+        const auto actual = readWav (args[1]);
+
+        if (expected.channels.size() != actual.channels.size() || expected.length() != actual.length()
+            || expected.sampleRate != actual.sampleRate)
+            throw Fatal (args[0] + " and " + args[1] + " differ in channels, length or sample rate");
+
+        const auto from = args.size() > 2 ? countFrom (args[2], "FROM", 0, expected.length()) : 0;
+        const auto to = args.size() > 3 ? countFrom (args[3], "TO", from, expected.length()) : expected.length();
+        int64_t first = -1, differing = 0;
+        size_t firstChannel = 0;
+        double largest = 0.0;
+
+        for (size_t c = 0; c < expected.channels.size(); ++c)
+        {
+            for (auto i = from; i < to; ++i)
+            {
+                const auto a = expected.channels[c][(size_t) i], b = actual.channels[c][(size_t) i];
+
+                if (std::memcmp (&a, &b, sizeof a) == 0)
+                    continue;
+
+                ++differing;
+                largest = std::max (largest, (double) std::abs (a - b));
+
+                if (first < 0 || i < first)
+                {
+                    first = i;
+                    firstChannel = c;
+                }
+            }
+        }
+
+        if (differing == 0)
+        {
+            std::printf ("same\tsamples %lld to %lld\n", (long long) from, (long long) to);
+            return 0;
+        }
+
+        std::printf ("different\tsamples %lld to %lld\t%lld differ\tfirst at %lld channel %zu\tlargest difference %s\n", (long long) from,
+                     (long long) to, (long long) differing, (long long) first, firstChannel, numberText (largest).c_str());
+        return 1;
+    }
 }
 
 int main (int argc, char* argv[])
@@ -825,6 +878,9 @@ int main (int argc, char* argv[])
     {
         if (! args.empty() && args[0] == "--make-impulses")
             return makeImpulses ({ args.begin() + 1, args.end() });
+
+        if (! args.empty() && args[0] == "--compare")
+            return compareFiles ({ args.begin() + 1, args.end() });
 
         if (! args.empty() && args[0] == "--find-onsets")
             return findOnsets ({ args.begin() + 1, args.end() });
