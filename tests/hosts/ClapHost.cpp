@@ -19,10 +19,12 @@
 //   kestrel-clap-host --compare EXPECTED.wav ACTUAL.wav [FROM [TO]]
 //
 // NAME is a parameter's name as params.get_info gives it, or #ID; values are the parameter's own
-// (plain) values. --set changes go in at the first block's first sample; --at and --mod changes in
-// the block that holds their sample, at their place in it. Without audio files, --set goes in
-// through params.flush. Each command prints what it found a line each, its fields separated by
-// tabs, and exits with 1 when a check fails and 2 when the command line is wrong.
+// (plain) values. --set changes are the settings the plug-in starts with: they go in through
+// params.flush while it is inactive, after any states, as a host sets up a project before it plays
+// (a change in the first block is one the plug-in may ramp to). --at and --mod changes go in the
+// block that holds their sample, at their place in it. Each command prints what it found a line
+// each, its fields separated by tabs, and exits with 1 when a check fails and 2 when the command
+// line is wrong.
 
 #include "clap/Editor.h"
 #include "clap/Processing.h"
@@ -104,6 +106,7 @@ namespace
         std::string name;
         double value;
         bool modulation;
+        bool initial;   // a --set, flushed before the plug-in is activated
     };
 
     struct StateLoad
@@ -146,7 +149,7 @@ namespace
 
                 return args[++i];
             };
-            const auto change = [&] (int64_t sample, bool modulation)
+            const auto change = [&] (int64_t sample, bool modulation, bool initial)
             {
                 const auto text = value();
                 const auto equals = text.rfind ('=');
@@ -155,7 +158,7 @@ namespace
                     throw UsageError (arg + " needs NAME=VALUE, not '" + text + "'");
 
                 o.changes.push_back (
-                    { sample, text.substr (0, equals), numberFrom (text.substr (equals + 1), arg + " " + text), modulation });
+                    { sample, text.substr (0, equals), numberFrom (text.substr (equals + 1), arg + " " + text), modulation, initial });
             };
 
             if (arg == "--id")
@@ -173,9 +176,9 @@ namespace
             else if (arg == "--in-place")
                 o.inPlace = true;
             else if (arg == "--set")
-                change (0, false);
+                change (0, false, true);
             else if (arg == "--at" || arg == "--mod")
-                change (countFrom (value(), arg, 0, int64_t { 1 } << 40), arg == "--mod");
+                change (countFrom (value(), arg, 0, int64_t { 1 } << 40), arg == "--mod", false);
             else if (arg == "--load-state" || arg == "--load-bad-state")
                 o.stateLoads.push_back ({ value(), arg == "--load-bad-state" });
             else if (arg == "--chunk")
@@ -215,7 +218,7 @@ namespace
         if (modes > 1)
             throw UsageError ("--describe, --loads, --gui and audio files go one at a time");
 
-        const auto timed = std::any_of (o.changes.begin(), o.changes.end(), [] (const Change& c) { return c.sample > 0 || c.modulation; });
+        const auto timed = std::any_of (o.changes.begin(), o.changes.end(), [] (const Change& c) { return ! c.initial; });
         if (o.input.empty() && timed)
             throw UsageError ("--at and --mod need audio files to land in");
 
@@ -359,6 +362,7 @@ namespace
         const Parameter* parameter;
         double value;
         bool modulation;
+        bool initial;
     };
 
     std::vector<Scheduled> schedule (const Instance& instance, const std::vector<Parameter>& parameters, const std::vector<Change>& changes)
@@ -380,7 +384,7 @@ namespace
             if (c.modulation && ! p.has (CLAP_PARAM_IS_MODULATABLE))
                 throw UsageError ("--mod " + what + ": the parameter is not modulatable");
 
-            scheduled.push_back ({ c.sample, &p, c.value, c.modulation });
+            scheduled.push_back ({ c.sample, &p, c.value, c.modulation, c.initial });
         }
 
         // Events go in by time; those at one sample in the command line's order.
@@ -634,20 +638,22 @@ namespace
         return output;
     }
 
-    /** Hands --set changes to an inactive instance through params.flush. */
-    void flushChanges (const Instance& instance, const std::vector<Scheduled>& changes, Checks& checks)
+    /** Hands the --set changes to the inactive instance through params.flush. */
+    void flushInitial (const Instance& instance, const std::vector<Scheduled>& changes, std::vector<PushedEvent>& pushed, Checks& checks)
     {
-        if (changes.empty())
-            return;
-
         InputEvents in (checks);
         OutputEvents out (checks);
         out.startBlock (0, 0);
 
         for (const auto& c : changes)
-            addEvent (in, c, 0);
+            if (c.initial)
+                addEvent (in, c, 0);
+
+        if (in.get()->size (in.get()) == 0)
+            return;
 
         instance.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS)->flush (instance.get(), in.get(), out.get());
+        pushed = std::move (out.pushed);
     }
 
     int runFile (const Options& o)
@@ -674,14 +680,15 @@ namespace
 
         loadStates (instance, o, checks);
         std::vector<PushedEvent> pushed;
+        flushInitial (instance, changes, pushed, checks);
 
-        if (o.input.empty())
+        if (! o.input.empty())
         {
-            flushChanges (instance, changes, checks);
-        }
-        else
-        {
-            const auto output = render (instance, host, checks, o, changes, pushed);
+            std::vector<Scheduled> timed;
+            std::copy_if (changes.begin(), changes.end(), std::back_inserter (timed), [] (const Scheduled& c) { return ! c.initial; });
+            std::vector<PushedEvent> pushedWhileProcessing;
+            const auto output = render (instance, host, checks, o, timed, pushedWhileProcessing);
+            pushed.insert (pushed.end(), pushedWhileProcessing.begin(), pushedWhileProcessing.end());
             writeWav (o.output, output);
         }
 

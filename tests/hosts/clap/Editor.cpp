@@ -15,8 +15,9 @@ namespace ClapTestHost
             would end the process at the first. */
         int xErrors = 0;
 
-        int noteXError (Display*, XErrorEvent*)
+        int noteXError (Display*, XErrorEvent* e)
         {
+            std::fprintf (stderr, "X error %d on request %d.%d for 0x%lx\n", e->error_code, e->request_code, e->minor_code, e->resourceid);
             ++xErrors;
             return 0;
         }
@@ -113,6 +114,10 @@ namespace ClapTestHost
                     });
         host.onResizeRequest = [&] (uint32_t width, uint32_t height)
         {
+            // Before the host's window exists, the size the plug-in gives afterwards is the one it gets.
+            if (window == 0)
+                return true;
+
             XResizeWindow (display, window, width, height);
             XFlush (display);
             return true;
