@@ -10,13 +10,12 @@ add_library(kestrel_lv2 STATIC
     Source/lv2/Lv2ControlPorts.cpp
     Source/lv2/Lv2HostedInstance.cpp
     Source/lv2/Lv2Instance.cpp
-    Source/lv2/Lv2MessageThread.cpp
     Source/lv2/Lv2PlayHead.cpp
     Source/lv2/Lv2State.cpp
     Source/lv2/Lv2Ui.cpp
     Source/lv2/Lv2UridMap.cpp)
 kestrel_link_shared_code(kestrel_lv2)
-target_link_libraries(kestrel_lv2 PUBLIC PkgConfig::KESTREL_LV2_HEADERS)
+target_link_libraries(kestrel_lv2 PUBLIC kestrel_hosting PkgConfig::KESTREL_LV2_HEADERS)
 target_compile_definitions(kestrel_lv2 PUBLIC KESTREL_LV2_URI="${KESTREL_LV2_URI}")
 set_target_properties(kestrel_lv2 PROPERTIES POSITION_INDEPENDENT_CODE ON)
 

@@ -21,7 +21,9 @@ juce_add_plugin(KESTREL
     VST3_AUTO_MANIFEST TRUE)
 
 target_sources(KESTREL PRIVATE
+    Source/processor/AudioThreadParameters.cpp
     Source/processor/DryWetMix.cpp
+    Source/processor/EchoTail.cpp
     Source/processor/EditorView.cpp
     Source/processor/HostBypass.cpp
     Source/processor/LoadMeter.cpp

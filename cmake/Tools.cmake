@@ -10,6 +10,7 @@ add_library(kestrel_render STATIC
     tools/render/PendingFile.cpp
     tools/render/ProcessorSettings.cpp
     tools/render/ProgressReport.cpp
+    tools/render/RenderAutomation.cpp
     tools/render/RenderCommand.cpp
     tools/render/RenderOptions.cpp
     tools/render/WavCoreStream.cpp

@@ -337,7 +337,7 @@ TEST (Lv2HostedInstance, RunsNoCallbackOnceItsCleanupBegins)
     // A host deletes the instance on a thread of its own while KESTREL's message thread is inside
     // one of the instance's callbacks: the parameter tree taking what the ports set.
     // The loop outlives the instance, as it does while a host has other instances.
-    const juce::SharedResourcePointer<Lv2MessageThread> loop;
+    const juce::SharedResourcePointer<PluginMessageThread> loop;
     const Lv2UridMap urids;
     const LV2_Feature mapFeature { LV2_URID__map, const_cast<LV2_URID_Map*> (&urids.feature()) };
     const LV2_Feature* features[] { &mapFeature, nullptr };

@@ -113,7 +113,7 @@ TEST (HostileXml, LeavesTheProcessorsStateAsItIs)
 
         processor.setStateInformation (blob.data(), (int) blob.size());
         EXPECT_EQ (allValues (processor), before) << what;
-        EXPECT_TRUE (PT2399EffectDSMProcessor::readState (blob.data(), (int) blob.size()).problem.isNotEmpty()) << what;
+        EXPECT_TRUE (PT2399EffectDSMProcessor::readState (blob.data(), blob.size()).problem.isNotEmpty()) << what;
     }
 }
 

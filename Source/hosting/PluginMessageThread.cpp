@@ -1,4 +1,6 @@
-#include "Lv2MessageThread.h"
+#include "PluginMessageThread.h"
+
+#include <juce_events/native/juce_EventLoopInternal_linux.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -23,36 +25,36 @@ namespace
     std::condition_variable pausesDone;
 }
 
-Lv2MessageThread::Lv2MessageThread() : juce::Thread ("KESTREL LV2 messages")
+PluginMessageThread::PluginMessageThread() : juce::Thread ("KESTREL messages")
 {
     start();
 }
 
-Lv2MessageThread::~Lv2MessageThread()
+PluginMessageThread::~PluginMessageThread()
 {
     stop();
 }
 
-void Lv2MessageThread::start()
+void PluginMessageThread::start()
 {
     startThread (Priority::high);
     // The loop must be this thread's before anything posts to it.
     started.wait (10000);
 }
 
-void Lv2MessageThread::stop()
+void PluginMessageThread::stop()
 {
     signalThreadShouldExit();
     wake();
     stopThread (-1);
 }
 
-void Lv2MessageThread::wake()
+void PluginMessageThread::wake()
 {
     juce::MessageManager::callAsync ([] {});
 }
 
-void Lv2MessageThread::run()
+void PluginMessageThread::run()
 {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     started.signal();
@@ -70,18 +72,18 @@ void Lv2MessageThread::run()
     }
 }
 
-Lv2MessageThread::HostDriven::HostDriven()
+PluginMessageThread::HostDriven::HostDriven()
 {
     thread->stop();
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 }
 
-Lv2MessageThread::HostDriven::~HostDriven()
+PluginMessageThread::HostDriven::~HostDriven()
 {
     thread->start();
 }
 
-void Lv2MessageThread::HostDriven::serve()
+void PluginMessageThread::HostDriven::serve()
 {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 
@@ -94,14 +96,26 @@ void Lv2MessageThread::HostDriven::serve()
     }
 }
 
-Lv2MessageThread::Pause::Pause()
+void PluginMessageThread::HostDriven::serveFd (int fd)
+{
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    const std::scoped_lock lock (delivering);
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+}
+
+std::vector<int> PluginMessageThread::HostDriven::getFds()
+{
+    return juce::LinuxEventLoopInternal::getRegisteredFds();
+}
+
+PluginMessageThread::Pause::Pause()
 {
     ++pausesWaiting;
     wake();
     delivering.lock();
 }
 
-Lv2MessageThread::Pause::~Pause()
+PluginMessageThread::Pause::~Pause()
 {
     delivering.unlock();
     {

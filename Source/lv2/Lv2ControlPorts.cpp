@@ -7,17 +7,14 @@ namespace
     constexpr auto noValue = std::numeric_limits<float>::quiet_NaN();
 }
 
-Lv2ControlPorts::Lv2ControlPorts (juce::AudioProcessorValueTreeState& parameters)
+Lv2ControlPorts::Lv2ControlPorts (juce::AudioProcessorValueTreeState& tree) : parameters (tree)
 {
     for (size_t i = 0; i < ports.size(); ++i)
     {
-        auto& port = ports[i];
-        port.parameter = parameters.getParameter (parameterTable[i].id);
-        port.plainValue = parameters.getRawParameterValue (parameterTable[i].id);
         // A port at its declared default changes nothing: the parameter keeps its default's exact
         // bits, as in kestrel-render, where setting a value again would round it once more.
-        port.seen = parameterTable[i].defaultValue;
-        port.agreed = port.plainValue->load();
+        ports[i].seen = parameterTable[i].defaultValue;
+        ports[i].agreed = parameters.plainValue (i);
     }
 }
 
@@ -42,12 +39,12 @@ void Lv2ControlPorts::takeChanges() noexcept
         port.seen.store (value, std::memory_order_relaxed);
         const auto noNews = juce::exactlyEqual (value, parameterTable[index].defaultValue) || juce::exactlyEqual (value, stale);
 
-        if (juce::exactlyEqual (value, port.plainValue->load()))
+        if (juce::exactlyEqual (value, parameters.plainValue (index)))
             port.agreed.store (value, std::memory_order_relaxed);
         else if (keeping && noNews)
             port.agreed.store (noValue, std::memory_order_relaxed);
         else
-            set (port, value);
+            port.agreed.store (parameters.set (index, value), std::memory_order_relaxed);
     }
 }
 
@@ -70,31 +67,9 @@ std::map<juce::String, float> Lv2ControlPorts::staleValues() const
     {
         const auto& port = ports[i];
 
-        if (port.buffer != nullptr && ! juce::exactlyEqual (port.agreed.load (std::memory_order_relaxed), port.plainValue->load()))
+        if (port.buffer != nullptr && ! juce::exactlyEqual (port.agreed.load (std::memory_order_relaxed), parameters.plainValue (i)))
             values[parameterTable[i].id] = port.seen.load (std::memory_order_relaxed);
     }
 
     return values;
-}
-
-void Lv2ControlPorts::set (Port& port, float value) noexcept
-{
-    // As a host's or kestrel-render's value reaches the parameter: clamped to the range and through
-    // the parameter's travel, so that the audio reads the same bits.
-    auto& parameter = *port.parameter;
-    const auto& range = parameter.getNormalisableRange();
-    parameter.setValue (parameter.convertTo0to1 (juce::jlimit (range.start, range.end, value)));
-    const auto plain = parameter.convertFrom0to1 (parameter.getValue());
-    port.plainValue->store (plain);
-    port.agreed.store (plain, std::memory_order_relaxed);
-    port.unannounced.store (true, std::memory_order_release);
-}
-
-void Lv2ControlPorts::announceChanges()
-{
-    const juce::ScopedValueSetter<bool> scope (announcing, true);
-
-    for (auto& port : ports)
-        if (port.unannounced.exchange (false, std::memory_order_acquire))
-            port.parameter->sendValueChangedMessageToListeners (port.parameter->getValue());
 }

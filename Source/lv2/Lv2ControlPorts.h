@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/Parameters.h"
+#include "processor/AudioThreadParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,9 +13,8 @@
     once a block and follows a port only when its value changes, so that the editor's changes
     stand until the host moves that control again.
 
-    The audio thread sets a parameter with atomic stores alone: the parameter's own value and the
-    plain value the audio reads. Telling the parameter's listeners (the editor, the LV2 editor's
-    link back to the host) takes locks, so the message thread does it afterwards (announceChanges).
+    The audio thread sets a parameter as AudioThreadParameters does, which tells its listeners
+    afterwards on the message thread.
 
     After a state is restored, the host's port values count as a host's values do, restored with
     the state or not, except where a port holds no news: a port at its default, taken for one the
@@ -45,11 +44,11 @@ public:
         port's own, by ID, with the port's value, which the host will restore; the stale values. */
     std::map<juce::String, float> staleValues() const;
 
-    /** Message thread: tells the listeners of each parameter a port set since the last call. */
-    void announceChanges();
+    /** True while the listeners hear of what a port set: such a change came from the host. */
+    bool isAnnouncing() const noexcept { return parameters.isAnnouncing(); }
 
-    /** True while announceChanges tells the listeners: such a change came from the host. */
-    bool isAnnouncing() const noexcept { return announcing; }
+    /** Message thread: tells the listeners of each parameter a port set since the last call. */
+    void announceChanges() { parameters.announceChanges(); }
 
 private:
     struct Port
@@ -58,14 +57,9 @@ private:
         std::atomic<float> seen { 0.0f };     // the value last read from the port; written by the audio thread alone
         std::atomic<float> agreed { 0.0f };   // the parameter's value that the port's gave; NaN when it gave none
         std::atomic<float> stale { std::numeric_limits<float>::quiet_NaN() };   // NaN: none
-        juce::RangedAudioParameter* parameter = nullptr;
-        std::atomic<float>* plainValue = nullptr;   // what the audio reads
-        std::atomic<bool> unannounced { false };
     };
 
-    void set (Port&, float value) noexcept;
-
+    AudioThreadParameters parameters;
     std::array<Port, parameterTable.size()> ports;
     std::atomic<bool> keepRestored { false };
-    bool announcing = false;
 };

@@ -22,8 +22,7 @@ Lv2HostedInstance::Lv2HostedInstance (double sampleRate, const LV2_Feature* cons
 
 Lv2HostedInstance::~Lv2HostedInstance()
 {
-    const Lv2MessageThread::Pause pause;
-    hosted.reset();
+    juceInHost.release (hosted);
 }
 
 void Lv2HostedInstance::setOptions (const LV2_Options_Option* options)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Lv2Instance.h"
-#include "Lv2MessageThread.h"
 #include "Lv2UridMap.h"
+#include "hosting/JuceInHost.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
@@ -31,8 +31,7 @@ private:
 
     const LV2_URID_Map& map() const { return hostMap != nullptr ? *hostMap : ownMap.feature(); }
 
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    const juce::SharedResourcePointer<Lv2MessageThread> messageThread;
+    JuceInHost juceInHost;
     const LV2_URID_Map* const hostMap;
     Lv2UridMap ownMap;
     std::unique_ptr<Lv2Instance> hosted;

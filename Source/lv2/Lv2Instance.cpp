@@ -1,37 +1,18 @@
 #include "Lv2Instance.h"
 
 #include "Lv2Ports.h"
-
-namespace
-{
-    // Soon enough for the editor to follow a host's automation smoothly.
-    constexpr int announceIntervalMs = 30;
-
-    std::unique_ptr<PT2399EffectDSMProcessor> makeProcessor()
-    {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
-        auto processor = std::make_unique<PT2399EffectDSMProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        return processor;
-    }
-}
+#include "hosting/JuceInHost.h"
 
 Lv2Instance::Lv2Instance (double rate, int hostsBlockLength, const LV2_URID_Map& map)
     : sampleRate (rate),
       blockLength (hostsBlockLength > 0 ? hostsBlockLength : unknownBlockLength),
-      processor (makeProcessor()),
+      processor (JuceInHost::makeProcessor (juce::AudioProcessor::wrapperType_LV2)),
       controls (processor->parameters),
       playHead (map),
       state (map)
 {
     processor->setPlayHead (&playHead);
     processor->setRateAndBufferSizeDetails (sampleRate, blockLength);
-    startTimer (announceIntervalMs);
-}
-
-Lv2Instance::~Lv2Instance()
-{
-    stopTimer();
 }
 
 void Lv2Instance::connect (uint32_t port, void* data) noexcept
@@ -127,9 +108,4 @@ LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Ha
 LV2_State_Status Lv2Instance::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
 {
     return state.restore (*processor, controls, retrieve, handle);
-}
-
-void Lv2Instance::timerCallback()
-{
-    controls.announceChanges();
 }

@@ -13,8 +13,8 @@
 /** One instance of the LV2 plug-in: the processor behind KESTREL's own ports (Lv2Ports), in the
     stages of run(): the parameters' ports, the host's transport, the audio through the processor,
     which the host's bypass fades to the input. It needs JUCE's message loop running
-    (Lv2MessageThread, in a host) for the parameters' listeners and the processor's timer. */
-class Lv2Instance : private juce::Timer
+    (PluginMessageThread, in a host) for the parameters' listeners and the processor's timer. */
+class Lv2Instance
 {
 public:
     /** The host's largest block, when it says; otherwise the processor prepares for this many
@@ -22,7 +22,6 @@ public:
     static constexpr int unknownBlockLength = 4096;
 
     Lv2Instance (double sampleRate, int hostsBlockLength, const LV2_URID_Map& map);
-    ~Lv2Instance() override;
 
     void connect (uint32_t port, void* data) noexcept;
     void activate();
@@ -51,9 +50,6 @@ public:
     void releaseEditor() noexcept { editorOpen.store (false); }
 
 private:
-    /** Message thread: the parameters' listeners hear what the ports set. */
-    void timerCallback() override;
-
     void copyInput (uint32_t samples) noexcept;
 
     void prepare();

@@ -1,9 +1,9 @@
 #include "Lv2PlayHead.h"
 
 #include "Lv2AtomWalk.h"
+#include "hosting/HostTransport.h"
 
 #include <cmath>
-#include <limits>
 #include <lv2/time/time.h>
 
 namespace
@@ -92,20 +92,8 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> Lv2PlayHead::getPosition() con
     if (! known)
         return {};
 
-    // The host's numbers may lie outside what the integers hold: those end at the integers' ends.
-    const auto whole = [] (auto type, double number)
-    {
-        using Whole = decltype (type);
-        constexpr auto low = (double) std::numeric_limits<Whole>::min(), high = (double) std::numeric_limits<Whole>::max();
-        return number <= low ? std::numeric_limits<Whole>::min() : number >= high ? std::numeric_limits<Whole>::max() : (Whole) number;
-    };
-
-    PositionInfo info;
-    if (bpm > 0.0)
-        info.setBpm (bpm);
-    info.setIsPlaying (speed != 0.0);
-    info.setTimeInSamples (whole (int64_t {}, frame));
-    info.setBarCount (whole (int64_t {}, bar));
-    info.setTimeSignature (TimeSignature { whole (int {}, beatsPerBar), whole (int {}, beatUnit) });
-    return info;
+    return HostTransport {
+        .bpm = bpm, .playing = speed != 0.0, .samplePosition = frame, .bar = bar, .beatsPerBar = beatsPerBar, .beatUnit = beatUnit
+    }
+        .toPositionInfo();
 }

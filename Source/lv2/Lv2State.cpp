@@ -84,11 +84,7 @@ LV2_State_Status Lv2State::restore (PT2399EffectDSMProcessor& processor, Lv2Cont
 LV2_State_Status Lv2State::give (PT2399EffectDSMProcessor& processor, const void* data, size_t size)
 {
     // The processor leaves itself as it is for bytes that are no state; the host hears of it.
-    if (size > (size_t) std::numeric_limits<int>::max() || PT2399EffectDSMProcessor::readState (data, (int) size).xml == nullptr)
-        return LV2_STATE_ERR_UNKNOWN;
-
-    processor.setStateInformation (data, (int) size);
-    return LV2_STATE_SUCCESS;
+    return processor.takeState (data, size).isEmpty() ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
 }
 
 juce::String Lv2State::staleValuesText (const std::map<juce::String, float>& values)

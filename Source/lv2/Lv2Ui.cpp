@@ -2,7 +2,15 @@
 
 #include "Lv2Ports.h"
 
-Lv2Ui::Lv2Ui (Lv2Instance& instanceToUse, LV2UI_Widget parentWindow, Host hostToUse) : instance (instanceToUse), host (hostToUse)
+Lv2Ui::Lv2Ui (Lv2Instance& instanceToUse, LV2UI_Widget parentWindow, Host hostToUse)
+    : instance (instanceToUse),
+      host (hostToUse),
+      window (instance.getProcessor(),
+              [this] (int width, int height)
+              {
+                  if (host.resize != nullptr)
+                      host.resize->ui_resize (host.resize->handle, width, height);
+              })
 {
     auto& processor = instance.getProcessor();
 
@@ -12,15 +20,7 @@ Lv2Ui::Lv2Ui (Lv2Instance& instanceToUse, LV2UI_Widget parentWindow, Host hostTo
         parameters[i]->addListener (this);
     }
 
-    editor.reset (processor.createEditorIfNeeded());
-    addAndMakeVisible (*editor);
-    editor->addComponentListener (this);
-
-    setOpaque (true);
-    setSize (editor->getWidth(), editor->getHeight());
-    addToDesktop (0, parentWindow);
-    setVisible (true);
-    fitToEditor();
+    window.embedIn (parentWindow);
 }
 
 Lv2Ui::~Lv2Ui()
@@ -28,45 +28,13 @@ Lv2Ui::~Lv2Ui()
     for (auto* parameter : parameters)
         parameter->removeListener (this);
 
-    editor->removeComponentListener (this);
-    editor.reset();
     instance.releaseEditor();
-
-    // The window goes while this thread still serves the loop: once the loop member is gone, the
-    // plug-in's own thread serves it again and would paint a window the host is taking away.
-    removeFromDesktop();
 }
 
 void Lv2Ui::idle()
 {
-    loop->serve();
+    window.serveMessages();
     writeWaitingValues();
-}
-
-void Lv2Ui::resizeTo (int width, int height)
-{
-    // The editor keeps the size its zoom gives it; the window around it takes what the host asks.
-    setSize (width, height);
-}
-
-void Lv2Ui::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::black);
-}
-
-void Lv2Ui::componentMovedOrResized (juce::Component&, bool, bool wasResized)
-{
-    // The zoom and the band's fold switch change the editor's size.
-    if (wasResized)
-        fitToEditor();
-}
-
-void Lv2Ui::fitToEditor()
-{
-    setSize (editor->getWidth(), editor->getHeight());
-
-    if (host.resize != nullptr)
-        host.resize->ui_resize (host.resize->handle, getWidth(), getHeight());
 }
 
 size_t Lv2Ui::tableIndexOf (int parameterIndex) const

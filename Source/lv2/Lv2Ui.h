@@ -1,22 +1,19 @@
 #pragma once
 
 #include "Lv2Instance.h"
-#include "Lv2MessageThread.h"
+#include "hosting/EmbeddedEditor.h"
 
 #include <lv2/ui/ui.h>
 
 #include <array>
 #include <atomic>
-#include <memory>
 
 /** The LV2 editor: KESTREL's own editor, embedded in the host's X11 window. It reaches the
     processor through instance-access. The editor's changes go to the host as writes to the
     parameters' control ports, inside the editor's gestures as ui:touch where the host offers it,
     so that the host shows and records them; the host's changes reach the editor through the
     parameters, as the control ports set them. */
-class Lv2Ui : private juce::Component,
-              private juce::ComponentListener,
-              private juce::AudioProcessorParameter::Listener
+class Lv2Ui : private juce::AudioProcessorParameter::Listener
 {
 public:
     /** What the host gives the editor to talk back with; resize and touch are optional. */
@@ -31,29 +28,25 @@ public:
     Lv2Ui (Lv2Instance& instance, LV2UI_Widget parentWindow, Host host);
     ~Lv2Ui() override;
 
-    LV2UI_Widget getWidget() { return (LV2UI_Widget) getWindowHandle(); }
+    LV2UI_Widget getWidget() const { return (LV2UI_Widget) window.getNativeWindow(); }
 
     /** The host's UI thread, often: JUCE's messages, then the writes that waited for this thread. */
     void idle();
 
     /** The host resized its window. */
-    void resizeTo (int width, int height);
+    void resizeTo (int width, int height) { window.resizeTo (width, height); }
 
 private:
-    void paint (juce::Graphics&) override;
-    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
     size_t tableIndexOf (int parameterIndex) const;
     void write (size_t tableIndex, float normalised);
     void writeWaitingValues();
-    void fitToEditor();
 
-    const juce::SharedResourcePointer<Lv2MessageThread::HostDriven> loop;
     Lv2Instance& instance;
     const Host host;
     std::array<juce::RangedAudioParameter*, parameterTable.size()> parameters {};
     std::array<std::atomic<bool>, parameterTable.size()> waiting {};
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    EmbeddedEditor window;
 };

@@ -16,6 +16,13 @@ public:
         lastFinite = std::isfinite (raw->load()) ? raw->load() : 0.0f;
     }
 
+    /** From any thread: the raw value, or the fallback while it is no finite number. */
+    float peek (float fallback) const noexcept
+    {
+        const auto value = raw->load();
+        return std::isfinite (value) ? value : fallback;
+    }
+
     float load() noexcept
     {
         const auto value = raw->load();

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "EchoTail.h"
 #include "FiniteSamples.h"
 #include "OutputDisplay.h"
 #include "ParameterDocument.h"
@@ -133,6 +134,16 @@ float PT2399EffectDSMProcessor::brightnessFor (float percent) noexcept
 float PT2399EffectDSMProcessor::duckDepth() noexcept
 {
     return juce::jlimit (0.0f, 1.0f, parameterValues.load (ParameterIDs::duck) * 0.01f);
+}
+
+double PT2399EffectDSMProcessor::echoTailSeconds() const noexcept
+{
+    namespace ID = ParameterIDs;
+    const auto rpin6 = delayRpin6 (parameterValues.peek (ID::rpin6), (int) parameterValues.peek (ID::delaySync));
+
+    // In the chips' passband the loop's gain is the feedback: the tap's normalisation brings what
+    // leaves the chip back to the level that went in.
+    return EchoTail::seconds (PT2399DSMChannel::lineDelaySecondsFor (rpin6), parameterValues.peek (ID::feedback));
 }
 
 float PT2399EffectDSMProcessor::delayRpin6 (float knob, int sync) const noexcept
@@ -342,9 +353,9 @@ void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
 }
 
-SafeXmlText::Parsed PT2399EffectDSMProcessor::readState (const void* data, int sizeInBytes)
+SafeXmlText::Parsed PT2399EffectDSMProcessor::readState (const void* data, size_t sizeInBytes)
 {
-    auto parsed = SafeXmlText::parseStateBlob (data, (size_t) juce::jmax (sizeInBytes, 0));
+    auto parsed = SafeXmlText::parseStateBlob (data, sizeInBytes);
 
     if (parsed.xml != nullptr && ! ParameterDocument::isDocument (*parsed.xml))
         return { {}, "holds another plug-in's settings (its root element is " + parsed.xml->getTagName() + ")" };
@@ -354,9 +365,19 @@ SafeXmlText::Parsed PT2399EffectDSMProcessor::readState (const void* data, int s
 
 void PT2399EffectDSMProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // A blob that is no state leaves every parameter as it is.
-    if (const auto xml = readState (data, sizeInBytes).xml)
-        restore (*xml);
+    // A blob that is no state leaves every parameter as it is; a host has no use for the reason.
+    takeState (data, (size_t) juce::jmax (sizeInBytes, 0));
+}
+
+juce::String PT2399EffectDSMProcessor::takeState (const void* data, size_t sizeInBytes)
+{
+    const auto parsed = readState (data, sizeInBytes);
+
+    if (parsed.xml == nullptr)
+        return parsed.problem;
+
+    restore (*parsed.xml);
+    return {};
 }
 
 void PT2399EffectDSMProcessor::restoreDefaults()

@@ -4,6 +4,7 @@
 #include "EditorView.h"
 #include "HostBypass.h"
 #include "LoadMeter.h"
+#include "ParameterModulation.h"
 #include "ParameterReaders.h"
 #include "Parameters.h"
 #include "ScopeRing.h"
@@ -63,12 +64,17 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** A saved state's settings, taken as setStateInformation takes them; for a blob that holds
+        none, every parameter stays as it is, and the reason comes back as a phrase after "the
+        state" (see readState). Empty when the state was taken. */
+    juce::String takeState (const void* data, size_t sizeInBytes);
+
     /** Every parameter at its default, the own tempo and the editor's view too: a state that names nothing. */
     void restoreDefaults();
 
     /** The parameter tree of a saved state, or why the blob holds none, as a phrase after "the
         state" ("is not UTF-8 text", "holds another plug-in's settings ..."). */
-    static SafeXmlText::Parsed readState (const void* data, int sizeInBytes);
+    static SafeXmlText::Parsed readState (const void* data, size_t sizeInBytes);
 
     //==============================================================================
     /** Takes the oldest value of the output-level stream; false when there is none. Editor side only. */
@@ -95,6 +101,13 @@ public:
 
     /** The tempo the delay follows when it is synced to note values: the host's, or this instance's own. */
     TempoSource tempo;
+
+    /** What a host's modulator adds to the parameters the audio reads, leaving the parameters alone. */
+    ParameterModulation modulation;
+
+    /** How long the echo rings on after the input falls silent at the current delay and feedback,
+        modulation included; infinite where the repeats sustain themselves. From any thread. */
+    double echoTailSeconds() const noexcept;
 
     /** Message thread: a tapped beat, from the Tap switch or the TAP parameter. On "Free" it sets
         the delay through the Delay Time parameter, as the user would turn the knob; with a note
@@ -150,7 +163,7 @@ private:
     std::atomic<bool> prepared { false };
     std::atomic<double> sampleRate { 48000.0 };   // published for getEngineSetup
     juce::AudioBuffer<float> dryBuffer;
-    ParameterReaders parameterValues { parameters };
+    ParameterReaders parameterValues { parameters, modulation };
 
     juce::SmoothedValue<float> inputGain;
     DryWetMix dryWetMix;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     f.processor.setStateInformation (data, (int) size);
 
-    const auto isState = PT2399EffectDSMProcessor::readState (data, (int) size).xml != nullptr;
+    const auto isState = PT2399EffectDSMProcessor::readState (data, size).xml != nullptr;
 
     if (! isState)
         KESTREL_FUZZ_CHECK (f.values() == before, "a blob that is no state changed a parameter");

@@ -154,7 +154,7 @@ namespace
         const auto folder = juce::File::getCurrentWorkingDirectory();
 
         if (! folder.getChildFile (args[1]).loadFileAsData (state)
-            || PT2399EffectDSMProcessor::readState (state.getData(), (int) state.getSize()).xml == nullptr)
+            || PT2399EffectDSMProcessor::readState (state.getData(), state.getSize()).xml == nullptr)
             throw failed (args[1] + " holds no KESTREL state");
 
         PT2399EffectDSMProcessor processor;
@@ -426,7 +426,7 @@ namespace
         if (literal.isEmpty() || ! juce::Base64::convertFromBase64 (blob, literal))
             throw failed (args[0] + " holds no KESTREL state");
 
-        const auto xml = PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getDataSize()).xml;
+        const auto xml = PT2399EffectDSMProcessor::readState (blob.getData(), blob.getDataSize()).xml;
 
         if (xml == nullptr)
             throw failed (args[0] + " holds no KESTREL state");

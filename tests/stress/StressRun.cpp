@@ -235,7 +235,7 @@ void StressRun::roundTripState()
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
 
-    const auto xml = PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getSize()).xml;
+    const auto xml = PT2399EffectDSMProcessor::readState (blob.getData(), blob.getSize()).xml;
 
     if (xml == nullptr || xml->getNumChildElements() != numParameters)
     {

@@ -1,11 +1,12 @@
 #include "AudioRender.h"
 
 #include "RenderError.h"
+#include "processor/BlockPieces.h"
 
 namespace Renderer
 {
     juce::int64 renderThrough (juce::AudioProcessor& processor, juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
-                               int blockSize, juce::int64 tailSamples, const ProgressCallback& onProgress)
+                               int blockSize, juce::int64 tailSamples, RenderAutomation& automation, const ProgressCallback& onProgress)
     {
         const auto numChannels = (int) reader.numChannels;
         const auto inputLength = reader.lengthInSamples;
@@ -26,7 +27,9 @@ namespace Renderer
             if (fromInput > 0 && ! reader.read (block.getArrayOfWritePointers(), numChannels, start, fromInput))
                 throw fileError ("cannot read the input at sample " + juce::String (start));
 
-            processor.processBlock (block, midi);
+            // A setting due inside the block takes effect at its sample, as a host's automation does.
+            automation.startBlock (start);
+            BlockPieces::run (block, automation, [&] (juce::AudioBuffer<float>& piece) { processor.processBlock (piece, midi); });
 
             if (! writer.writeFromAudioSampleBuffer (block, 0, length))
                 throw fileError ("cannot write the output");

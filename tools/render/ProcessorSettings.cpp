@@ -13,28 +13,6 @@ namespace Renderer
 {
     namespace
     {
-        void setParameter (PT2399EffectDSMProcessor& processor, const ParameterSetting& setting, std::ostream& warnings)
-        {
-            auto& parameter = *processor.parameters.getParameter (setting.id);
-            const auto& range = parameter.getNormalisableRange();
-            const auto outside = setting.value < range.start || setting.value > range.end;
-            const auto clamped = juce::jlimit ((double) range.start, (double) range.end, setting.value);
-
-            parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) clamped));
-
-            const auto used = (double) processor.parameters.getRawParameterValue (setting.id)->load();
-            const auto warning = juce::String (toolName) + ": warning: " + setting.id + "=" + valueText (setting.value);
-
-            // Steps and round-off are expected; the level curves' off stretch is not, so it is named too.
-            const auto tolerance = range.interval * 0.5 + (range.end - range.start) * 1.0e-4;
-
-            if (outside)
-                warnings << warning << " is outside " << valueText (range.start) << " to " << valueText (range.end) << "; using "
-                         << valueText (used) << "\n";
-            else if (std::abs (used - setting.value) > tolerance)
-                warnings << warning << " lies between the parameter's settings; using " << valueText (used) << "\n";
-        }
-
         void applyUserPreset (PT2399EffectDSMProcessor& processor, const juce::File& file)
         {
             const auto reading = UserPresetFile::read (file);
@@ -55,12 +33,31 @@ namespace Renderer
 
             const auto& blob = contents.bytes;
 
-            // The processor ignores a blob it cannot use without a word, so check it first.
-            if (const auto reading = PT2399EffectDSMProcessor::readState (blob.getData(), (int) blob.getSize()); reading.xml == nullptr)
-                throw fileError (file.getFullPathName() + " is not a KESTREL state file: it " + reading.problem);
-
-            processor.setStateInformation (blob.getData(), (int) blob.getSize());
+            if (const auto problem = processor.takeState (blob.getData(), blob.getSize()); problem.isNotEmpty())
+                throw fileError (file.getFullPathName() + " is not a KESTREL state file: it " + problem);
         }
+    }
+
+    void applyParameter (PT2399EffectDSMProcessor& processor, const ParameterSetting& setting, std::ostream& warnings)
+    {
+        auto& parameter = *processor.parameters.getParameter (setting.id);
+        const auto& range = parameter.getNormalisableRange();
+        const auto outside = setting.value < range.start || setting.value > range.end;
+        const auto clamped = juce::jlimit ((double) range.start, (double) range.end, setting.value);
+
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) clamped));
+
+        const auto used = (double) processor.parameters.getRawParameterValue (setting.id)->load();
+        const auto warning = juce::String (toolName) + ": warning: " + setting.id + "=" + valueText (setting.value);
+
+        // Steps and round-off are expected; the level curves' off stretch is not, so it is named too.
+        const auto tolerance = range.interval * 0.5 + (range.end - range.start) * 1.0e-4;
+
+        if (outside)
+            warnings << warning << " is outside " << valueText (range.start) << " to " << valueText (range.end) << "; using "
+                     << valueText (used) << "\n";
+        else if (std::abs (used - setting.value) > tolerance)
+            warnings << warning << " lies between the parameter's settings; using " << valueText (used) << "\n";
     }
 
     void applySettings (PT2399EffectDSMProcessor& processor, const std::vector<Setting>& settings, std::ostream& warnings)
@@ -72,7 +69,7 @@ namespace Renderer
             else if (const auto* userPreset = std::get_if<UserPresetSetting> (&setting))
                 applyUserPreset (processor, userPreset->file);
             else if (const auto* parameter = std::get_if<ParameterSetting> (&setting))
-                setParameter (processor, *parameter, warnings);
+                applyParameter (processor, *parameter, warnings);
             else
                 loadState (processor, std::get<StateSetting> (setting).file);
         }

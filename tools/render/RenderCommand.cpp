@@ -8,6 +8,7 @@
 #include "RenderError.h"
 #include "RenderOptions.h"
 #include "RenderPlayHead.h"
+#include "ValueText.h"
 #include "WavFiles.h"
 #include "presets/UserPresetFile.h"
 #include "presets/UserPresetFolder.h"
@@ -86,8 +87,16 @@ namespace Renderer
             ProgressBar progress (err, showProgress);
             const auto started = std::chrono::steady_clock::now();
 
-            const auto length = renderThrough (processor, *reader, *writer, options.blockSize, tailSamples,
+            RenderAutomation automation (options.automation, sampleRate,
+                                         [&] (const ParameterSetting& setting) { applyParameter (processor, setting, err); });
+
+            const auto length = renderThrough (processor, *reader, *writer, options.blockSize, tailSamples, automation,
                                                [&progress] (juce::int64 done, juce::int64 total) { progress.show (done, total); });
+
+            if (const auto late = automation.remaining(); late > 0)
+                err << toolName << ": warning: " << late << " --at setting" << (late == 1 ? " falls" : "s fall")
+                    << " after the end of the render (" << valueText ((double) length / sampleRate) << " s) and "
+                    << (late == 1 ? "was" : "were") << " not applied\n";
 
             // Deleting the writer completes the header and closes the file.
             writer.reset();

@@ -6,6 +6,7 @@
 #include "presets/UserPresetFolder.h"
 #include "platform/Utf8Text.h"
 #include "RenderError.h"
+#include "WavFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +25,10 @@ namespace Renderer
             return juce::File::getCurrentWorkingDirectory().getChildFile (path);
         }
 
-        ParameterSetting parseParameterSetting (const juce::String& text)
+        ParameterSetting parseParameterSetting (const juce::String& option, const juce::String& text)
         {
             if (! text.containsChar ('='))
-                throw usageError ("--set needs ID=VALUE, not '" + text + "'");
+                throw usageError (option + " needs ID=VALUE, not '" + text + "'");
 
             const auto name = text.upToFirstOccurrenceOf ("=", false, false).trim();
             const auto valueText = text.fromFirstOccurrenceOf ("=", false, false);
@@ -52,10 +53,24 @@ namespace Renderer
 
             if (! value)
                 throw usageError (
-                    "--set " + text + ": '" + valueText + "' is not a number"
+                    option + " " + text + ": '" + valueText + "' is not a number"
                     + (row->kind == ParameterKind::choice ? " nor one of " + row->choices().joinIntoString (", ") : juce::String()));
 
             return { row->id, *value };
+        }
+
+        /** --at TIME ID=VALUE: TIME in seconds, or in whole samples with the suffix "smp". */
+        TimedSetting parseTimedSetting (const juce::String& time, const juce::String& setting)
+        {
+            const auto inSamples = time.trim().endsWithIgnoreCase ("smp");
+            const auto number = ParameterText::finiteNumberFrom (inSamples ? time.trim().dropLastCharacters (3) : time);
+            const auto limit = inSamples ? maxAtSeconds * maxSampleRate : maxAtSeconds;
+
+            if (! number || *number < 0.0 || *number > limit || (inSamples && std::floor (*number) < *number))
+                throw usageError ("--at needs a time in seconds from 0 to " + juce::String (maxAtSeconds)
+                                  + ", or in whole samples with the suffix smp (48000smp), not '" + time + "'");
+
+            return { *number, inSamples, parseParameterSetting ("--at", setting) };
         }
 
         /** A factory preset by name or number, else a user preset by name. */
@@ -190,7 +205,12 @@ namespace Renderer
             if (argument == "--list-parameters")
                 options.listParameters = true;
             else if (argument == "--set")
-                options.settings.push_back (parseParameterSetting (value()));
+                options.settings.push_back (parseParameterSetting ("--set", value()));
+            else if (argument == "--at")
+            {
+                const auto time = value();
+                options.automation.push_back (parseTimedSetting (time, value()));
+            }
             else if (argument == "--preset")
                 options.settings.push_back (parsePreset (value()));
             else if (argument == "--preset-file")
@@ -249,6 +269,9 @@ channel count: the input, then a tail of silence through the echo.
   --state FILE        load a state file as the standalone application saves it
                       (--set, --preset, --preset-file and --state apply in order: later
                       ones win)
+  --at TIME ID=VALUE  set a parameter as --set does at a time of the render, in seconds
+                      (1.5) or in samples with the suffix smp (72000smp), from that sample
+                      on, as a host's automation does; repeatable, applied in time order
   --save-state FILE   write the resulting state to FILE
   --save-preset NAME  save the resulting settings as the user preset NAME, in the user
                       presets' folder (it replaces only a preset of the same name)
