@@ -21,16 +21,16 @@ namespace ClapTestHost
             list.size = [] (const clap_input_events_t* l) { return (uint32_t) self (l).events.size(); };
             list.get = [] (const clap_input_events_t* l, uint32_t index) -> const clap_event_header_t*
             {
-                auto& events = self (l);
+                auto& held = self (l);
 
-                if (index >= events.events.size())
+                if (index >= held.events.size())
                 {
-                    events.checks.fail ("the plug-in asked for input event " + std::to_string (index) + " of "
-                                        + std::to_string (events.events.size()));
+                    held.checks.fail ("the plug-in asked for input event " + std::to_string (index) + " of "
+                                      + std::to_string (held.events.size()));
                     return nullptr;
                 }
 
-                return &events.events[index].header;
+                return &held.events[index].header;
             };
         }
 
