@@ -18,6 +18,8 @@ add_executable(kestrel_tests
     tests/Lv2Tests.cpp
     tests/Lv2CarelessHostTests.cpp
     tests/BlockChainTests.cpp
+    tests/ClapExtensionsTests.cpp
+    tests/ClapPluginTests.cpp
     tests/StageTests.cpp
     tests/ClockMotionTests.cpp
     tests/DitherNoiseTests.cpp
@@ -45,7 +47,8 @@ target_compile_definitions(kestrel_tests PRIVATE
     KESTREL_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/Resources")
 kestrel_link_shared_code(kestrel_tests)
 kestrel_count_realtime_faults(kestrel_tests)
-target_link_libraries(kestrel_tests PRIVATE kestrel_render kestrel_lv2 GTest::gtest GTest::gmock)
+target_link_libraries(kestrel_tests PRIVATE kestrel_render kestrel_lv2 kestrel_clap GTest::gtest GTest::gmock)
+target_compile_definitions(kestrel_tests PRIVATE KESTREL_VERSION="${PROJECT_VERSION}")
 
 # The tests draw into images only. Without a display named, JUCE would attach to :0, and an X
 # server there that goes away (other tests start and stop their own) would end them.

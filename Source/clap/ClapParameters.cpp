@@ -55,7 +55,9 @@ bool ClapParameters::getInfo (uint32_t index, clap_param_info_t& info) const
     copyText (row.name, info.name, sizeof (info.name));
     info.min_value = range.start;
     info.max_value = range.end;
-    info.default_value = parameter.convertFrom0to1 (parameter.getDefaultValue());
+    // The value a fresh instance holds, to the bit: the framework's tree starts each parameter at
+    // its range's unsnapped default.
+    info.default_value = range.convertFrom0to1 (parameter.getDefaultValue());
     return true;
 }
 
