@@ -65,6 +65,7 @@ target_sources(KESTREL PRIVATE
     Source/editor/look/UIFontLookAndFeel.cpp
     Source/editor/panel/CpuLoadLabel.cpp
     Source/editor/panel/DotDisplay.cpp
+    Source/editor/panel/ModulationMarker.cpp
     Source/editor/panel/ParameterControl.cpp
     Source/editor/panel/RestingTimer.cpp
     Source/editor/panel/SyncedDelayDisplay.cpp

@@ -310,3 +310,42 @@ TEST (RestingTimer, RestsAfterTicksThatChangeNothingAndWakesAtTheFirstChange)
     EXPECT_FALSE (timer.isResting());
     EXPECT_EQ (timer.getTimerInterval(), RestingTimer::activeIntervalMs);
 }
+
+TEST_F (EditorTest, MarksWhereAHostsModulationMovesTheSound)
+{
+    const auto image = [this] { return editor->createComponentSnapshot (editor->getLocalBounds()); };
+    const auto unmodulated = image();
+
+    struct Case
+    {
+        const char* id;
+        float amount;
+        float sounding;   // where the sound stands, in the parameter's units
+    };
+
+    // A knob and a fader, and an amount that runs past the top of the range.
+    for (const auto& c : { Case { ParameterIDs::feedback, 0.4f, 0.4f }, Case { ParameterIDs::wetLevel, -6.0f, -6.0f },
+                           Case { ParameterIDs::feedback, 9.0f, PT2399Model::maxFeedback } })
+    {
+        const auto index = ParameterIndex::find (c.id);
+        auto& marker = part<ModulationMarker> (juce::String (c.id) + ".modulation");
+        const auto own = slider (c.id).getValue();
+
+        processor.modulation.set (index, c.amount);
+        marker.update();
+        ASSERT_TRUE (marker.getShownProportion().has_value()) << c.id;
+        EXPECT_DOUBLE_EQ (*marker.getShownProportion(), slider (c.id).valueToProportionOfLength (c.sounding)) << c.id;
+        EXPECT_TRUE (marker.isVisible()) << c.id;
+        EXPECT_EQ (slider (c.id).getValue(), own) << c.id << ": the control stays where the user put it";
+
+        processor.modulation.set (index, 0.0f);
+        marker.update();
+        EXPECT_FALSE (marker.isVisible()) << c.id;
+    }
+
+    // Without modulation the panel is as it always was, to the pixel.
+    const auto after = image();
+    for (int y = 0; y < unmodulated.getHeight(); ++y)
+        for (int x = 0; x < unmodulated.getWidth(); ++x)
+            ASSERT_EQ (after.getPixelAt (x, y), unmodulated.getPixelAt (x, y)) << x << ", " << y;
+}

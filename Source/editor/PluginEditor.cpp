@@ -129,7 +129,8 @@ void PT2399EffectEditor::addParameterControls()
                                             : smallKnobLookAndFeel;
 
         const auto& parameter = *findParameterRow (row.parameterID);
-        auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, parameter, row.kind, drawing, uiFontLookAndFeel);
+        auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, audioProcessor.modulation, parameter, row.kind,
+                                                           drawing, uiFontLookAndFeel);
         tooltip.registerTooltip (control->getSlider(), parameter.tooltip);
         control->addTo (panel);
         parameterControls.push_back (std::move (control));

@@ -99,7 +99,8 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
     for (size_t i = 0; i < motionKnobs.size(); ++i)
     {
         const auto& row = *findParameterRow (motionKnobIDs[i]);
-        motionKnobs[i] = std::make_unique<ParameterControl> (processor.parameters, row, smallKnob, knobLookAndFeel, fonts);
+        motionKnobs[i] = std::make_unique<ParameterControl> (processor.parameters, processor.modulation, row, smallKnob, knobLookAndFeel,
+                                                             fonts);
         motionKnobs[i]->addTo (*this);
         tooltip.registerTooltip (motionKnobs[i]->getSlider(), row.tooltip);
     }
@@ -116,7 +117,7 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
     tooltip.registerTooltip (trailsSwitch, findParameterRow (ParameterIDs::trails)->tooltip);
 
     const auto& duckRow = *findParameterRow (ParameterIDs::duck);
-    duckKnob = std::make_unique<ParameterControl> (processor.parameters, duckRow, smallKnob, knobLookAndFeel, fonts);
+    duckKnob = std::make_unique<ParameterControl> (processor.parameters, processor.modulation, duckRow, smallKnob, knobLookAndFeel, fonts);
     duckKnob->addTo (*this);
     tooltip.registerTooltip (duckKnob->getSlider(), duckRow.tooltip);
 

@@ -18,10 +18,19 @@ namespace
     constexpr double levelSnapRange = 0.8 + 1.0e-5;
 }
 
-ParameterControl::ParameterControl (juce::AudioProcessorValueTreeState& parameterTree, const ParameterRow& parameterRow,
-                                    ControlKind controlKind, juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts)
-    : parameters (parameterTree), row (parameterRow), parameterID (row.id), displayName (row.caption), kind (controlKind)
+ParameterControl::ParameterControl (juce::AudioProcessorValueTreeState& parameterTree, const ParameterModulation& modulation,
+                                    const ParameterRow& parameterRow, ControlKind controlKind, juce::LookAndFeel& sliderLookAndFeel,
+                                    const UIFontLookAndFeel& fonts)
+    : parameters (parameterTree),
+      row (parameterRow),
+      parameterID (row.id),
+      displayName (row.caption),
+      kind (controlKind),
+      modulationMarker (slider, modulation, (size_t) (&parameterRow - parameterTable.data()))
 {
+    slider.addChildComponent (modulationMarker);
+    modulationMarker.setComponentID (parameterID + ".modulation");
+
     slider.setSliderStyle (kind == verticalSlider ? juce::Slider::LinearVertical : juce::Slider::RotaryVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setComponentID (parameterID);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModulationMarker.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,9 +25,10 @@ enum ControlKind : int32_t
 class ParameterControl
 {
 public:
-    /** A control for the parameter of this row, captioned and read out as the row says. */
-    ParameterControl (juce::AudioProcessorValueTreeState& parameters, const ParameterRow&, ControlKind kind,
-                      juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts);
+    /** A control for the parameter of this row, captioned and read out as the row says, marking
+        where a host's modulation moves the sound. */
+    ParameterControl (juce::AudioProcessorValueTreeState& parameters, const ParameterModulation& modulation, const ParameterRow&,
+                      ControlKind kind, juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts);
     ~ParameterControl();
 
     /** Adds the slider and labels to a parent, in that order. */
@@ -34,6 +37,7 @@ public:
     juce::Slider& getSlider() noexcept { return slider; }
     juce::Label& getCaption() noexcept { return captionLabel; }
     juce::Label& getValueLabel() noexcept { return valueLabel; }
+    const ModulationMarker& getModulationMarker() const noexcept { return modulationMarker; }
     const juce::String& getParameterID() const noexcept { return parameterID; }
     ControlKind getKind() const noexcept { return kind; }
 
@@ -58,6 +62,7 @@ private:
     const ControlKind kind;
 
     juce::Slider slider;
+    ModulationMarker modulationMarker;
     juce::Label captionLabel;
     juce::Label valueLabel;
     bool updatingReadout = false;
