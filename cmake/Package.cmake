@@ -7,15 +7,17 @@ include(GNUInstallDirs)
 # project's domain in reverse, its hyphen an underscore as AppStream and D-Bus ask.
 set(KESTREL_APP_ID "org.kestrel_audio.kestrel")
 
-# The system folders that Linux hosts scan: the VST3 SDK's and LV2's own, with no multiarch part.
+# The system folders that Linux hosts scan: the VST3 SDK's, LV2's and CLAP's own, with no multiarch part.
 set(KESTREL_VST3_INSTALL_DIR "lib/vst3")
 set(KESTREL_LV2_INSTALL_DIR "lib/lv2")
+set(KESTREL_CLAP_INSTALL_DIR "lib/clap")
 
 set(_kestrel_component COMPONENT package)
 
 get_target_property(_vst3_bundle KESTREL_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
 install(DIRECTORY "${_vst3_bundle}" DESTINATION "${KESTREL_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS ${_kestrel_component})
 install(DIRECTORY "${KESTREL_LV2_BUNDLE}" DESTINATION "${KESTREL_LV2_INSTALL_DIR}" USE_SOURCE_PERMISSIONS ${_kestrel_component})
+install(TARGETS KESTREL_CLAP LIBRARY DESTINATION "${KESTREL_CLAP_INSTALL_DIR}" ${_kestrel_component})
 
 install(PROGRAMS "$<TARGET_FILE:KESTREL_Standalone>" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME kestrel ${_kestrel_component})
 install(PROGRAMS "$<TARGET_FILE:kestrel-render>" DESTINATION "${CMAKE_INSTALL_BINDIR}" ${_kestrel_component})
