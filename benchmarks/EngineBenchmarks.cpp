@@ -3,8 +3,11 @@
 // with the tests, and the floor: the cost of a tick's loop-carried chains alone. The settings with
 // the clock in motion (modulated, gliding) and the crossing stereo modes are also set against the same settings at rest, on Dual.
 // Where the processor runs the AVX2 copy of the vector code, each setting runs with the portable copy as well.
+// The CLAP plug-in runs the same blocks through its process call, without events and with a parameter
+// event every 64 samples, set against processBlock.
 // After the usual Google Benchmark output it prints a summary table with the ratios.
 
+#include "ClapTestHost.h"
 #include "engine/tickloop/TickChains.h"
 #include "engine/tickloop/VectorPath.h"
 #include "processor/PluginProcessor.h"
@@ -209,6 +212,58 @@ namespace
     }
 
     //==============================================================================
+    // The CLAP plug-in, through its C calls as a host makes them: the same blocks, with a value
+    // event every eventInterval samples (none at 0). The events set the feedback to what it is, so
+    // that only the pieces they split the block into cost anything.
+    struct ClapSetting
+    {
+        const char* name;
+        const Setting& base;
+        int eventInterval;
+    };
+
+    const ClapSetting clapSettings[] {
+        { "defaults, no events", settings[0], 0 },
+        { "defaults, event every 64", settings[0], 64 },
+        { "1x, no events", settings[2], 0 },
+        { "1x, event every 64", settings[2], 64 },
+    };
+
+    void clapStereo (benchmark::State& state, const ClapSetting clap)
+    {
+        using namespace ClapTestHost;
+        const auto& setting = clap.base;
+        Plugin plugin;
+
+        InputEvents setUp;
+        setUp.addValue (0, idOf (ParameterIDs::oversample), setting.oversampleIndex);
+        setUp.addValue (0, idOf (ParameterIDs::rpin6), setting.rpin6);
+        plugin.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS).flush (plugin.plugin, setUp.get(), plugin.output.get());
+
+        InputEvents events;
+        for (int at = 0; clap.eventInterval > 0 && at < blockSize; at += clap.eventInterval)
+            events.addValue ((uint32_t) at, idOf (ParameterIDs::feedback), parameterTable[idOf (ParameterIDs::feedback)].defaultValue);
+
+        std::array<std::vector<float>, 2> buffer { std::vector<float> (blockSize), std::vector<float> (blockSize) };
+        const auto& input = testInput();
+
+        for (auto _ : state)
+        {
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                for (auto& channel : buffer)
+                    std::copy_n (input.data() + block * blockSize, blockSize, channel.begin());
+
+                plugin.process (buffer[0].data(), buffer[1].data(), blockSize, &events);
+            }
+
+            benchmark::DoNotOptimize (buffer[0].data());
+        }
+
+        setCounters (state, setting, 2);
+    }
+
+    //==============================================================================
     // The floor: the tick loop's loop-carried chains (the integrators with both outcomes of the
     // previous decision followed, the decision, the demodulator and its sum), two channels side by
     // side, exactly as the engine steps them, with everything else taken away: the inputs and the
@@ -323,6 +378,23 @@ namespace
 
                 out << "\n";
             }
+
+            out << "\n"
+                << std::left << std::setw (28) << "CLAP" << std::right << std::setw (12) << "ns/tick" << std::setw (12) << "RT factor"
+                << std::setw (18) << "x processBlock"
+                << "\n";
+
+            for (const auto& clap : clapSettings)
+            {
+                const auto through = figures.find (std::string ("clap/") + clap.name);
+                const auto direct = figures.find (std::string ("processBlock/") + clap.base.name);
+                if (through == figures.end() || direct == figures.end())
+                    continue;
+
+                out << std::left << std::setw (28) << clap.name << std::right << std::fixed << std::setprecision (2) << std::setw (12)
+                    << through->second.nsPerTick << std::setw (12) << through->second.rtFactor << std::setw (17)
+                    << direct->second.rtFactor / through->second.rtFactor << "x\n";
+            }
         }
 
     private:
@@ -347,6 +419,9 @@ int main (int argc, char** argv)
             benchmark::RegisterBenchmark ((std::string ("portable/") + setting.name).c_str(), processBlockPortable, setting)
                 ->Unit (benchmark::kMillisecond);
     }
+
+    for (const auto& clap : clapSettings)
+        benchmark::RegisterBenchmark ((std::string ("clap/") + clap.name).c_str(), clapStereo, clap)->Unit (benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark (floorName.c_str(), floorOfTheTickLoop)->Unit (benchmark::kMicrosecond);
 

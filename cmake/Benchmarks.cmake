@@ -4,7 +4,7 @@ find_package(benchmark REQUIRED)
 add_executable(kestrel-bench benchmarks/EngineBenchmarks.cpp)
 target_include_directories(kestrel-bench PRIVATE tests)
 kestrel_link_shared_code(kestrel-bench)
-target_link_libraries(kestrel-bench PRIVATE benchmark::benchmark)
+target_link_libraries(kestrel-bench PRIVATE kestrel_clap benchmark::benchmark)
 
 # kestrel-editor-bench: what opening and painting the editor costs at 100 and 200 %, and how long a
 # knob dragged at 200 % waits for its frames.
