@@ -23,7 +23,11 @@ set(KESTREL_CLAP_FOLDER "${CMAKE_BINARY_DIR}/KESTREL_artefacts/$<CONFIG>/CLAP")
 add_library(KESTREL_CLAP MODULE Source/clap/ClapEntry.cpp)
 target_link_libraries(KESTREL_CLAP PRIVATE kestrel_clap)
 kestrel_link_shared_code(KESTREL_CLAP)
-target_link_options(KESTREL_CLAP PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+target_link_options(KESTREL_CLAP PRIVATE -Wl,--exclude-libs,ALL)
+# A sanitizer's runtime comes with the host program that loads the plug-in.
+if(NOT KESTREL_SANITIZE)
+    target_link_options(KESTREL_CLAP PRIVATE -Wl,--no-undefined)
+endif()
 set_target_properties(KESTREL_CLAP PROPERTIES
     OUTPUT_NAME KESTREL
     PREFIX ""
