@@ -1,5 +1,6 @@
 # Fuzz targets for the state blob in the processor and through the LV2's state, the preset and
-# preferences files, the renderer's WAV reading and command line, and the parameter texts. Every
+# preferences files, the renderer's WAV reading and command line, the parameter texts and the
+# events a CLAP host hands the plug-in. Every
 # build links each target to a small replay program and runs the kept corpus through it as an
 # ordinary test; with KESTREL_FUZZ (Sanitizers.cmake) they are libFuzzer programs too.
 
@@ -12,7 +13,8 @@ set(_kestrel_fuzz_targets
     preferences:FuzzPreferences
     wav-reader:FuzzWavReader:kestrel_render
     command-line:FuzzCommandLine:kestrel_render
-    parameter-text:FuzzParameterText)
+    parameter-text:FuzzParameterText
+    clap-events:FuzzClapEvents:kestrel_clap)
 
 foreach(_entry IN LISTS _kestrel_fuzz_targets)
     string(REPLACE ":" ";" _libraries "${_entry}")
