@@ -67,6 +67,8 @@ namespace
         { "TRAILS", 0.0f, 1.0f, "", 0.0f, 1.0f },
         { "DUCK", 0.0f, 100.0f, "", 0.0f, 40.0f },
         { "TAP", 0.0f, 1.0f, "", 0.0f, 1.0f },
+        { "FEEDBACK_LPF", 800.0f, 20000.0f, "", 20000.0f, 3200.0f },
+        { "HOLD", 0.0f, 1.0f, "", 0.0f, 1.0f },
     };
 
     const ParameterFacts& factsOf (const juce::String& id)

@@ -378,6 +378,8 @@ TEST_F (RenderTool, ListsEveryParameterInOrderWithItsRangeAndDefault)
         "TRAILS ",
         "DUCK ",
         "TAP ",
+        "FEEDBACK_LPF ",
+        "HOLD ",
     };
 
     ASSERT_EQ (lines.size(), 1 + (int) std::size (expected));
@@ -388,6 +390,7 @@ TEST_F (RenderTool, ListsEveryParameterInOrderWithItsRangeAndDefault)
     EXPECT_TRUE (lines.contains ("DRY_LEVEL        Dry Level        -96 to 12      0        0.0 dB"));
     EXPECT_TRUE (lines.contains ("RPIN6            Delay Time       0.5 to 100     10       144.3 ms"));
     EXPECT_TRUE (lines.contains ("OVERSAMPLE       Oversample       0 to 5         4        16x"));
+    EXPECT_TRUE (lines.contains ("FEEDBACK_LPF     LPF              800 to 20000   20000    Off"));
     EXPECT_TRUE (lines.contains ("BOOST_ACTIVATED  Boost Activated  0 to 1         0        Off"));
     EXPECT_TRUE (lines.contains ("DELAY_SYNC       Sync             0 to 18        0        Free"));
     EXPECT_TRUE (

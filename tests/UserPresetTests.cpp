@@ -70,7 +70,7 @@ TEST_F (PresetFileTest, RoundTripsEveryParameterInTheSavedStatesForm)
         R"(<PARAM id="MOD_RATE" value="2.349999904632568"/><PARAM id="MOD_SHAPE" value="3.0"/><PARAM id="MOD_SPREAD" value="135.0"/>)"
         R"(<PARAM id="OVERSAMPLE" value="3.0"/><PARAM id="PASSTHROUGH" value="1.0"/><PARAM id="RPIN6" value="37.25"/>)"
         R"(<PARAM id="STEREO_MODE" value="2.0"/><PARAM id="TAP" value="1.0"/><PARAM id="TRAILS" value="1.0"/>)"
-        R"(<PARAM id="WET_LEVEL" value="-7.0"/></PT2399DSM_PARAMS>)");
+        R"(<PARAM id="WET_LEVEL" value="-7.0"/><PARAM id="FEEDBACK_LPF" value="3200.0"/><PARAM id="HOLD" value="1.0"/></PT2399DSM_PARAMS>)");
     const auto presetXml = juce::parseXML (file);
     ASSERT_NE (presetXml, nullptr);
     EXPECT_TRUE (presetXml->isEquivalentTo (expected.get(), false)) << presetXml->toString();

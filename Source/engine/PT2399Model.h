@@ -85,6 +85,10 @@ namespace PT2399Model
     inline constexpr float minFeedbackHpfHz = 10.0f, maxFeedbackHpfHz = 440.0f;
     inline constexpr float minRpin6 = 0.5f, maxRpin6 = 100.0f;
     inline constexpr float maxFeedback = 2.0f;
+
+    /** The low-pass in the feedback loop: a one-pole from 800 Hz up; at 20 kHz, the top of the
+        audio band, it is off and skipped. */
+    inline constexpr float minFeedbackLpfHz = 800.0f, maxFeedbackLpfHz = 20000.0f;
     inline constexpr float minCapacitorNf = 22.0f, maxCapacitorNf = 150.0f;
     inline constexpr float referenceC3Nf = 100.0f;   // where the first integrator's gain is 1
 }

@@ -73,6 +73,19 @@ namespace ParameterText
         return juce::String (value, decimals) + unit;
     }
 
+    juce::String offAtTopToText (const ParameterRow& row, float value, const juce::String& below)
+    {
+        return value >= row.maximum ? juce::String ("Off") : below;
+    }
+
+    std::optional<float> offAtTopFromText (const ParameterRow& row, const juce::String& text)
+    {
+        if (text.trim().equalsIgnoreCase ("off"))
+            return row.maximum;
+
+        return {};
+    }
+
     std::optional<double> finiteNumberFrom (const juce::String& text)
     {
         const auto s = text.trim().toStdString();
@@ -118,6 +131,7 @@ namespace ParameterText
             case ParameterReadout::delay: return wholeNumber (PT2399DSMChannel::delayMillisecondsFor (value)) + " ms";
             case ParameterReadout::percent: return wholeNumber (value * 100.0) + "%";
             case ParameterReadout::wholeUnit: return wholeNumber (value) + unit;
+            case ParameterReadout::wholeUnitOffAtTop: return offAtTopToText (row, (float) value, wholeNumber (value) + unit);
             case ParameterReadout::hostText: break;
         }
 
@@ -133,6 +147,7 @@ namespace ParameterText
             case ParameterReadout::level: return text.containsIgnoreCase ("inf") ? (double) silenceDecibels : number;
             case ParameterReadout::delay: return PT2399DSMChannel::rpin6ForDelay (number);
             case ParameterReadout::percent: return number * 0.01;
+            case ParameterReadout::wholeUnitOffAtTop: return offAtTopFromText (row, text).value_or ((float) number);
             case ParameterReadout::wholeUnit:
             case ParameterReadout::hostText: break;
         }

@@ -18,6 +18,11 @@ namespace ParameterText
     juce::String unitToText (float value, int decimals, const juce::String& unit);
     float unitFromText (const juce::String& text, const juce::String& unit);
 
+    /** A stage that the top of its range turns off: "Off" there, the value in its unit below; and
+        "off" read back as the top. */
+    juce::String offAtTopToText (const ParameterRow&, float value, const juce::String& below);
+    std::optional<float> offAtTopFromText (const ParameterRow&, const juce::String& text);
+
     /** The number a text starts with, after spaces ("400 ms" is 400, "1e3" 1000); text that starts
         with none reads as 0, and so does "nan". */
     double leadingNumberFrom (const juce::String& text);

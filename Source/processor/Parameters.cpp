@@ -78,6 +78,12 @@ namespace
                 return Attributes()
                     .withStringFromValueFunction ([unit, decimals] (float v, int) { return unitToText (v, decimals, unit); })
                     .withValueFromStringFunction ([unit] (const juce::String& t) { return unitFromText (t, unit); });
+            case ParameterTextStyle::unitOffAtTop:
+                return Attributes()
+                    .withStringFromValueFunction ([&row, unit, decimals] (float v, int)
+                                                  { return offAtTopToText (row, v, unitToText (v, decimals, unit)); })
+                    .withValueFromStringFunction ([&row, unit] (const juce::String& t)
+                                                  { return offAtTopFromText (row, t).value_or (unitFromText (t, unit)); });
             case ParameterTextStyle::plainNumber:
                 return Attributes().withValueFromStringFunction ([] (const juce::String& t) { return unitFromText (t, {}); });
             case ParameterTextStyle::framework: break;
