@@ -25,13 +25,15 @@ PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex)
 {}
 
 PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex, std::vector<uint32_t> line, std::unique_ptr<DitherHistory> history)
-    : oversamplingFactor (factor), channel (channelIndex), delayMemory (std::move (line)), ditherHistory (std::move (history))
-{}
+    : oversamplingFactor (factor), channel (channelIndex), state (channelIndex, std::move (line), std::move (history))
+{
+    updateDemodCorner();
+}
 
 void PT2399DSMChannel::rebuild (int newOversamplingFactor)
 {
-    const auto rate = sampleRate;
-    *this = PT2399DSMChannel (newOversamplingFactor, channel, std::move (delayMemory), std::move (ditherHistory));
+    const auto rate = state.sampleRate;
+    *this = PT2399DSMChannel (newOversamplingFactor, channel, std::move (state.delayMemory), std::move (state.ditherHistory));
     prepare (rate);
 }
 
@@ -40,19 +42,19 @@ void PT2399DSMChannel::designLowPass (TickLoop::Biquad<float>& filter, float cor
 {
     // Below about 31 kHz the brightest corner would reach Nyquist, where the bilinear design blows
     // up; hold it just under instead.
-    const auto stableCorner = std::min (cornerHz, (float) (sampleRate * 0.45));
-    filter.setLowPass (sampleRate, stableCorner, q);
+    const auto stableCorner = std::min (cornerHz, (float) (state.sampleRate * 0.45));
+    filter.setLowPass (state.sampleRate, stableCorner, q);
 }
 
 void PT2399DSMChannel::updateInputFilters()
 {
-    designLowPass (filters.preFilter, toneCutoffHz, PT2399Model::inputFilterQ);
-    filters.preSmootherCoefficient = 1.0f - PortableMaths::expf (toneCutoffHz * -6.2831855f / (float) sampleRate);
+    designLowPass (state.filters.preFilter, toneCutoffHz, PT2399Model::inputFilterQ);
+    state.filters.preSmootherCoefficient = 1.0f - PortableMaths::expf (toneCutoffHz * -6.2831855f / (float) state.sampleRate);
 }
 
 void PT2399DSMChannel::updateOutputFilter()
 {
-    designLowPass (filters.outputFilter, toneCutoffHz, PT2399Model::outputFilterQ);
+    designLowPass (state.filters.outputFilter, toneCutoffHz, PT2399Model::outputFilterQ);
 }
 
 void PT2399DSMChannel::updateClock()
@@ -60,79 +62,76 @@ void PT2399DSMChannel::updateClock()
     using namespace PT2399Model;
 
     const auto t = delayMillisecondsFor (rpin6);
-    motion.setTarget (clockHzFor (rpin6, oversamplingFactor));
-    clockHz = motion.currentClockHz();
+    state.motion.setTarget (clockHzFor (rpin6, oversamplingFactor));
+    state.clockHz = state.motion.currentClockHz();
 
     const auto u = (t - shortestDelayMs) / delayRangeMs;
-    modulatorGain = modulatorGainAtShortest - u * modulatorGainFall;
-    filters.feedbackNormalisation = 1.0f / std::max (modulatorGain, smallestModulatorGain);
-    filters.drive = boostOff ? u * driveSlope + driveAtShortest : u * boostedDriveSlope + boostedDriveAtShortest;
+    state.modulatorGain = modulatorGainAtShortest - u * modulatorGainFall;
+    state.filters.feedbackNormalisation = 1.0f / std::max (state.modulatorGain, smallestModulatorGain);
+    state.filters.drive = boostOff ? u * driveSlope + driveAtShortest : u * boostedDriveSlope + boostedDriveAtShortest;
 
     updateOutputFilter();
 }
 
-void PT2399DSMChannel::updateDemodCoefficient()
+void PT2399DSMChannel::updateDemodCorner()
 {
-    demodCoefficient = demodCoefficientFor (clockHz);
+    state.demodCornerHz = demodCornerConstant / c6;
 }
 
-float PT2399DSMChannel::demodCoefficientFor (double clock) const noexcept
+void PT2399DSMChannel::updateDemodCoefficient()
 {
-    if (clock <= 0.0)
-        return 1.0f;
-
-    const float corner = demodCornerConstant / c6;
-    return 1.0f - (float) PortableMaths::exp ((double) corner * -6.283185307179586 / clock);
+    state.demodCoefficient = state.demodCoefficientFor (state.clockHz);
 }
 
 void PT2399DSMChannel::setClockMotion (const ClockMotion::Settings& settings)
 {
-    motion.setSettings (settings, sampleRate);
+    state.motion.setSettings (settings, state.sampleRate);
 }
 
 void PT2399DSMChannel::updateFeedbackHpfCoefficient()
 {
-    if (sampleRate <= 0.0)
+    if (state.sampleRate <= 0.0)
     {
-        filters.feedbackHpfCoefficient = 1.0f;
+        state.filters.feedbackHpfCoefficient = 1.0f;
         return;
     }
 
     const auto rc = 1.0f / (feedbackHpfHz * 6.2831855f);
-    filters.feedbackHpfCoefficient = rc / (1.0f / (float) sampleRate + rc);
+    state.filters.feedbackHpfCoefficient = rc / (1.0f / (float) state.sampleRate + rc);
 }
 
 //==============================================================================
 void PT2399DSMChannel::prepare (double newSampleRate)
 {
-    sampleRate = newSampleRate;
+    state.sampleRate = newSampleRate;
 
     updateInputFilters();
-    filters.dcBlockerCoefficient = 1.0f - PT2399Model::dcBlockerPoleScale / (float) sampleRate;
+    auto& filters = state.filters;
+    filters.dcBlockerCoefficient = 1.0f - PT2399Model::dcBlockerPoleScale / (float) state.sampleRate;
 
-    delayLengthBits = oversamplingFactor * PT2399Model::bitsPerFactor;
-    assert (wordsFor (delayLengthBits) <= delayMemory.size());
-    std::fill_n (delayMemory.begin(), wordsFor (delayLengthBits), PT2399Model::silentLineWord);
+    state.delayLengthBits = oversamplingFactor * PT2399Model::bitsPerFactor;
+    assert (wordsFor (state.delayLengthBits) <= state.delayMemory.size());
+    std::fill_n (state.delayMemory.begin(), wordsFor (state.delayLengthBits), PT2399Model::silentLineWord);
 
     // The clock starts still, at the delay setting's, and the modulation from its start.
-    motion.reset (sampleRate, clockHzFor (rpin6, oversamplingFactor));
+    state.motion.reset (state.sampleRate, clockHzFor (rpin6, oversamplingFactor));
     updateClock();
     updateDemodCoefficient();
     updateFeedbackHpfCoefficient();
 
-    integrator1 = integrator2 = 0.0f;
-    clockPhase = 0.0;
-    lastBit = 0;
-    writePosition = 0;
-    demodState = 0.0f;
+    state.integrator1 = state.integrator2 = 0.0f;
+    state.clockPhase = 0.0;
+    state.lastBit = 0;
+    state.writePosition = 0;
+    state.demodState = 0.0f;
     filters.preFilter.reset();
     filters.outputFilter.reset();
     filters.preSmootherState = 0.0f;
     filters.dcBlockerLastInput = filters.dcBlockerLastOutput = 0.0f;
     filters.feedbackSignal = 0.0f;
-    lastDriven = 0.0f;
+    state.lastDriven = 0.0f;
     filters.feedbackHpfLastInput = filters.feedbackHpfLastOutput = 0.0f;
-    dither.reset();
+    state.dither.reset();
 }
 
 void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6, float newFeedback, float newC3,
@@ -150,30 +149,22 @@ void PT2399DSMChannel::setParameters (float brightness, bool boost, float newFee
     updateFeedbackHpfCoefficient();
 
     rpin6 = std::clamp (newRpin6, minRpin6, maxRpin6);
-    filters.feedback = std::clamp (newFeedback, 0.0f, maxFeedback);
+    state.filters.feedback = std::clamp (newFeedback, 0.0f, maxFeedback);
 
     c3 = std::clamp (newC3, minCapacitorNf, maxCapacitorNf);
-    integratorGain = referenceC3Nf / c3;
+    state.integratorGain = referenceC3Nf / c3;
     c6 = std::clamp (newC6, minCapacitorNf, maxCapacitorNf);
+    updateDemodCorner();
 
     updateClock();
 
     // A moving clock takes a new coefficient at its control points only, so that where a block
     // starts changes nothing.
-    if (motion.isStill())
+    if (state.motion.isStill())
         updateDemodCoefficient();
 }
 
 //==============================================================================
-bool PT2399DSMChannel::runsInStepWith (const PT2399DSMChannel& other) const noexcept
-{
-    // Exactly the same clock, line position and dither, so the ticks of both fall together.
-    const std::equal_to<double> same;
-    return same (clockPhase, other.clockPhase) && same (clockHz, other.clockHz) && same (sampleRate, other.sampleRate)
-        && writePosition == other.writePosition && delayLengthBits == other.delayLengthBits && dither.isAtSamePlaceAs (other.dither)
-        && motion.runsInStepWith (other.motion);
-}
-
 float PT2399DSMChannel::processSample (float input)
 {
     process (&input, 1);
@@ -182,7 +173,7 @@ float PT2399DSMChannel::processSample (float input)
 
 void PT2399DSMChannel::process (float* samples, int numSamples)
 {
-    TickLoop::BlockRunner<1>::run ({ this }, { samples }, numSamples);
+    TickLoop::BlockRunner<1>::run ({ &state }, { samples }, numSamples);
 }
 
 void PT2399DSMChannel::processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples,
@@ -190,13 +181,16 @@ void PT2399DSMChannel::processPair (PT2399DSMChannel& first, float* firstSamples
 {
     // Engines in step share their clock, line position and dither; others keep their own, side by
     // side while their lines are alike, and alone otherwise.
-    if (first.runsInStepWith (second))
+    const auto crossed = feedback == Feedback::crossed;
+    auto &a = first.state, &b = second.state;
+
+    if (a.runsInStepWith (b))
     {
-        TickLoop::BlockRunner<2>::run ({ &first, &second }, { firstSamples, secondSamples }, numSamples, feedback);
+        TickLoop::BlockRunner<2>::run ({ &a, &b }, { firstSamples, secondSamples }, numSamples, crossed);
     }
-    else if (first.delayLengthBits == second.delayLengthBits && std::equal_to<double>() (first.sampleRate, second.sampleRate))
+    else if (a.delayLengthBits == b.delayLengthBits && std::equal_to<double>() (a.sampleRate, b.sampleRate))
     {
-        TickLoop::SplitRunner::run ({ &first, &second }, { firstSamples, secondSamples }, numSamples, feedback);
+        TickLoop::SplitRunner::run ({ &a, &b }, { firstSamples, secondSamples }, numSamples, crossed);
     }
     else if (feedback == Feedback::own)
     {

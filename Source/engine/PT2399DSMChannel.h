@@ -2,22 +2,12 @@
 
 #include "ClockMotion.h"
 #include "DitherHistory.h"
-#include "DitherNoise.h"
 #include "PT2399Model.h"
-#include "engine/tickloop/SampleFilters.h"
+#include "engine/tickloop/EngineState.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace TickLoop
-{
-    template <size_t numEngines> struct SampleStage;
-    template <size_t numEngines> struct BlockRunner;
-    struct SampleTicks;
-    struct SplitRunner;
-    struct SplitLine;
-}
 
 /** One audio channel of the PT2399 echo chip: the input is low-passed and soft-clipped, turned
     into a single-bit stream by a second-order delta-sigma modulator on its own clock, delayed in a
@@ -136,57 +126,31 @@ public:
     }
 
     int getOversamplingFactor() const noexcept { return oversamplingFactor; }
-    int getDelayLengthBits() const noexcept { return delayLengthBits; }
-    double getClockHz() const noexcept { return clockHz; }
+    int getDelayLengthBits() const noexcept { return state.delayLengthBits; }
+    double getClockHz() const noexcept { return state.clockHz; }
 
 private:
-    template <size_t numEngines> friend struct TickLoop::SampleStage;
-    template <size_t numEngines> friend struct TickLoop::BlockRunner;
-    friend struct TickLoop::SampleTicks;
-    friend struct TickLoop::SplitRunner;
-    friend struct TickLoop::SplitLine;
-
     /** An engine that takes the given memory for its line and its pair's dither history. */
     PT2399DSMChannel (int oversamplingFactor, int channel, std::vector<uint32_t> line, std::unique_ptr<DitherHistory>);
 
-    bool runsInStepWith (const PT2399DSMChannel& other) const noexcept;
-
     void updateInputFilters();
     void updateClock();
+    void updateDemodCorner();
     void updateDemodCoefficient();
-    /** The demodulator's coefficient at a clock: a one-pole at its corner, stepped at the clock. */
-    float demodCoefficientFor (double clock) const noexcept;
     void updateOutputFilter();
     void updateFeedbackHpfCoefficient();
     void designLowPass (TickLoop::Biquad<float>& filter, float cornerHz, float q);
 
     int32_t oversamplingFactor;
     int channel;
-    double sampleRate = 48000.0;
     float toneCutoffHz = PT2399Model::toneCornerHz;
     float demodCornerConstant = PT2399Model::demodCornerHzTimesNanofarads;
-    float modulatorGain = 0.6f;
     bool boostOff = false;
     float feedbackHpfHz = firstFeedbackHpfHz;
     float rpin6 = firstRpin6;
-    double clockHz = 2443872.0;
-    ClockMotion motion { channel };
-    double clockPhase = 0.0;
-    float integrator1 = 0.0f;
-    float integrator2 = 0.0f;
-    float integratorGain = 1.0f;
-    int32_t lastBit = 0;
     float c3 = 100.0f;
     float c6 = 100.0f;
-    std::vector<uint32_t> delayMemory;
-    int32_t delayLengthBits = 0;
-    int32_t writePosition = 0;
-    float demodState = 0.0f;
-    float demodCoefficient = 0.01f;
-    float lastDriven = 0.0f;
-    TickLoop::SampleFilters<float> filters;
-    DitherNoise dither;
 
-    // The left engine keeps the dither its pair worked out lately, for when the two clocks differ.
-    std::unique_ptr<DitherHistory> ditherHistory;
+    // What the block loops carry on from block to block, lent to them for each block.
+    TickLoop::EngineState state;
 };

@@ -7,7 +7,7 @@
 #include "SampleTicks.h"
 #include "TickWeights.h"
 #include "VectorPath.h"
-#include "engine/PT2399DSMChannel.h"
+#include "EngineState.h"
 
 #include <algorithm>
 #include <array>
@@ -24,21 +24,21 @@ namespace TickLoop
         in one loop, so the engines' state stays in registers from sample to sample. */
     template <size_t numEngines> struct BlockRunner
     {
-        using Engines = std::array<PT2399DSMChannel*, numEngines>;
+        using Engines = std::array<EngineState*, numEngines>;
         using Blocks = std::array<float*, numEngines>;
 
-        /** Runs numSamples samples of blocks[e] through engine e, in place. */
-        static void run (const Engines& engines, const Blocks& blocks, int numSamples,
-                         PT2399DSMChannel::Feedback feedback = PT2399DSMChannel::Feedback::own)
+        /** Runs numSamples samples of blocks[e] through engine e, in place; crossed, each engine's
+            input takes the other's feedback tap. */
+        static void run (const Engines& engines, const Blocks& blocks, int numSamples, bool crossed = false)
         {
             // A still clock runs the block at one clock; the phase of a modulation without depth still moves on.
             const auto still = engines[0]->motion.isStill();
             const auto wide = VectorPath::active() == VectorPath::avx2;
 
             if (still)
-                wide ? runWide<false> (engines, blocks, numSamples, feedback) : runPortable<false> (engines, blocks, numSamples, feedback);
+                wide ? runWide<false> (engines, blocks, numSamples, crossed) : runPortable<false> (engines, blocks, numSamples, crossed);
             else
-                wide ? runWide<true> (engines, blocks, numSamples, feedback) : runPortable<true> (engines, blocks, numSamples, feedback);
+                wide ? runWide<true> (engines, blocks, numSamples, crossed) : runPortable<true> (engines, blocks, numSamples, crossed);
 
             if (still)
                 for (auto* engine : engines)
@@ -47,32 +47,29 @@ namespace TickLoop
 
     private:
         // The same code twice: the compiler builds each copy for its own instruction set.
-        template <bool moving>
-        static void runPortable (const Engines& engines, const Blocks& blocks, int numSamples, PT2399DSMChannel::Feedback feedback)
+        template <bool moving> static void runPortable (const Engines& engines, const Blocks& blocks, int numSamples, bool crossed)
         {
-            runBlock<moving> (engines, blocks, numSamples, feedback);
+            runBlock<moving> (engines, blocks, numSamples, crossed);
         }
 
         template <bool moving>
-        KESTREL_AVX2_COPY static void runWide (const Engines& engines, const Blocks& blocks, int numSamples,
-                                                      PT2399DSMChannel::Feedback feedback)
+        KESTREL_AVX2_COPY static void runWide (const Engines& engines, const Blocks& blocks, int numSamples, bool crossed)
         {
-            runBlock<moving> (engines, blocks, numSamples, feedback);
+            runBlock<moving> (engines, blocks, numSamples, crossed);
         }
 
         /** Lane l holds engine l mod numEngines: a single engine fills every lane. */
         static constexpr size_t engineOf (int lane) noexcept { return (size_t) lane % numEngines; }
 
         template <bool moving>
-        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples,
-                                                     PT2399DSMChannel::Feedback feedback)
+        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples, bool crossed)
         {
             auto& lead = *engines[0];
             auto ratio = lead.clockHz / lead.sampleRate;
             TickWeights weights (ratio);
             auto phase = lead.clockPhase;
 
-            SampleStage<numEngines> stage (engines, feedback);
+            SampleStage<numEngines> stage (engines, crossed);
             EngineChains chains (engines);
 
             for (int i = 0; i < numSamples; ++i)

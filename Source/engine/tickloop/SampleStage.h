@@ -3,7 +3,7 @@
 // What each sample of the engine's block loop goes through around its ticks; included by the runners only.
 
 #include "EngineLanes.h"
-#include "engine/PT2399DSMChannel.h"
+#include "EngineState.h"
 #include "SampleFilters.h"
 #include "maths/PortableMaths.h"
 
@@ -16,7 +16,7 @@ namespace TickLoop
         ticks, and the demodulated value through the output filters and the feedback tap after them. */
     template <size_t numEngines> struct SampleStage
     {
-        using Engines = std::array<PT2399DSMChannel*, numEngines>;
+        using Engines = std::array<EngineState*, numEngines>;
         using Blocks = std::array<float*, numEngines>;
         using Lanes = EngineLanes::Lanes;
 
@@ -26,8 +26,7 @@ namespace TickLoop
         Lanes lastDriven;   // the soft-clipped input of the sample before
         bool crossed;       // each engine takes the other's feedback tap
 
-        explicit SampleStage (const Engines& engines, PT2399DSMChannel::Feedback feedback = PT2399DSMChannel::Feedback::own)
-            : crossed (numEngines == 2 && feedback == PT2399DSMChannel::Feedback::crossed)
+        explicit SampleStage (const Engines& engines, bool crossedFeedback = false) : crossed (numEngines == 2 && crossedFeedback)
         {
             for (int lane = 0; lane < 4; ++lane)
             {

@@ -31,7 +31,7 @@ namespace TickLoop
     {
         Lanes rampStart {}, rampSlope {}, gain {}, integratorGain {};
 
-        template <size_t numEngines> explicit SampleTicks (const std::array<PT2399DSMChannel*, numEngines>& engines)
+        template <size_t numEngines> explicit SampleTicks (const std::array<EngineState*, numEngines>& engines)
         {
             for (int lane = 0; lane < 4; ++lane)
             {
@@ -46,7 +46,7 @@ namespace TickLoop
             }
         }
 
-        template <size_t numEngines> void writeChainsBack (const std::array<PT2399DSMChannel*, numEngines>& engines) const
+        template <size_t numEngines> void writeChainsBack (const std::array<EngineState*, numEngines>& engines) const
         {
             for (size_t e = 0; e < numEngines; ++e)
             {

@@ -3,7 +3,7 @@
 // The bit lines of two engines whose clocks differ, a period of 32 ticks at a time; used by the split runner.
 
 #include "EngineLanes.h"
-#include "engine/PT2399DSMChannel.h"
+#include "EngineState.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace TickLoop
         holds engine e's bits, as the in-step line does. */
     struct SplitLine
     {
-        using Engines = std::array<PT2399DSMChannel*, 2>;
+        using Engines = std::array<EngineState*, 2>;
 
         size_t numWords;
         uint32_t lengthBits;

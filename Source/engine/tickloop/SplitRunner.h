@@ -16,36 +16,34 @@ namespace TickLoop
         lane does its engine's operations in the engine's order, so each gives its own bits. */
     struct SplitRunner
     {
-        using Engines = std::array<PT2399DSMChannel*, 2>;
+        using Engines = std::array<EngineState*, 2>;
         using Blocks = std::array<float*, 2>;
 
-        /** Runs numSamples samples of blocks[e] through engine e, in place. The engines' lines must be
-            of one length and their sample rates the same. */
-        static void run (const Engines& engines, const Blocks& blocks, int numSamples,
-                         PT2399DSMChannel::Feedback feedback = PT2399DSMChannel::Feedback::own)
+        /** Runs numSamples samples of blocks[e] through engine e, in place; crossed, each engine's
+            input takes the other's feedback tap. The engines' lines must be of one length and their
+            sample rates the same. */
+        static void run (const Engines& engines, const Blocks& blocks, int numSamples, bool crossed = false)
         {
             if (VectorPath::active() == VectorPath::avx2)
-                runWide (engines, blocks, numSamples, feedback);
+                runWide (engines, blocks, numSamples, crossed);
             else
-                runPortable (engines, blocks, numSamples, feedback);
+                runPortable (engines, blocks, numSamples, crossed);
         }
 
     private:
         // The same code twice: the compiler builds each copy for its own instruction set.
-        static void runPortable (const Engines& engines, const Blocks& blocks, int numSamples, PT2399DSMChannel::Feedback feedback)
+        static void runPortable (const Engines& engines, const Blocks& blocks, int numSamples, bool crossed)
         {
-            runBlock (engines, blocks, numSamples, feedback);
+            runBlock (engines, blocks, numSamples, crossed);
         }
-        KESTREL_AVX2_COPY static void runWide (const Engines& engines, const Blocks& blocks, int numSamples,
-                                                      PT2399DSMChannel::Feedback feedback)
+        KESTREL_AVX2_COPY static void runWide (const Engines& engines, const Blocks& blocks, int numSamples, bool crossed)
         {
-            runBlock (engines, blocks, numSamples, feedback);
+            runBlock (engines, blocks, numSamples, crossed);
         }
 
-        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples,
-                                                     PT2399DSMChannel::Feedback feedback)
+        [[gnu::always_inline]] static void runBlock (const Engines& engines, const Blocks& blocks, int numSamples, bool crossed)
         {
-            SampleStage<2> stage (engines, feedback);
+            SampleStage<2> stage (engines, crossed);
             SplitChains chains (engines);
 
             // The left engine keeps the history of the dither both share, lent to both for the block.
