@@ -51,8 +51,13 @@ target_sources(KESTREL PRIVATE
     Source/editor/EditorPreferences.cpp
     Source/editor/PluginEditor.cpp
     Source/editor/WindowShortcuts.cpp
+    Source/editor/band/BandLayout.cpp
     Source/editor/band/ControlBand.cpp
     Source/editor/band/FoldSwitch.cpp
+    Source/editor/band/GroupLabel.cpp
+    Source/editor/band/MomentarySwitch.cpp
+    Source/editor/band/ParameterChoiceBox.cpp
+    Source/editor/band/ParameterSwitch.cpp
     Source/editor/band/TapButton.cpp
     Source/editor/band/TempoReadout.cpp
     Source/editor/look/CompressedFrames.cpp
@@ -61,6 +66,7 @@ target_sources(KESTREL PRIVATE
     Source/editor/look/FilmStripLookAndFeel.cpp
     Source/editor/look/FilmStripSliderLookAndFeel.cpp
     Source/editor/look/FilmStripToggleButtonLookAndFeel.cpp
+    Source/editor/look/LampSwitchLookAndFeel.cpp
     Source/editor/look/StandaloneWindowIcon.cpp
     Source/editor/look/UIFontLookAndFeel.cpp
     Source/editor/panel/CpuLoadLabel.cpp

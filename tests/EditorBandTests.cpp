@@ -1,4 +1,5 @@
 #include "EditorTestFixture.h"
+#include "editor/band/MomentarySwitch.h"
 #include "editor/look/EditorColours.h"
 #include "editor/look/EmbeddedResources.h"
 #include "processor/ZoomSteps.h"
@@ -70,12 +71,12 @@ TEST_F (EditorTest, FoldsTheBandAndRemembersItForTheInstanceAndTheUser)
     // Open by default, the window as tall as the panel and the band.
     EXPECT_TRUE (band.isOpen());
     EXPECT_EQ (editor->getHeight(), 340 + ControlBand::openHeight);
-    EXPECT_TRUE (part ("sync").isVisible());
+    EXPECT_TRUE (part (ParameterIDs::delaySync).isVisible());
 
     click (fold);
     EXPECT_FALSE (band.isOpen());
     EXPECT_EQ (editor->getHeight(), 340 + ControlBand::foldedHeight);
-    EXPECT_FALSE (part ("sync").isVisible());
+    EXPECT_FALSE (part (ParameterIDs::delaySync).isVisible());
     EXPECT_TRUE (fold.isVisible());
     EXPECT_EQ (processor.editorView.band.get(), EditorView::bandFolded);
     EXPECT_FALSE (preferences.loadBandOpen());
@@ -133,7 +134,7 @@ TEST_F (EditorTest, ShowsTheSyncedDelayOnTheDelayKnob)
 {
     auto& delay = slider (ParameterIDs::rpin6);
     auto& delayCaption = caption (ParameterIDs::rpin6);
-    auto& sync = part<juce::ComboBox> ("sync");
+    auto& sync = part<juce::ComboBox> (ParameterIDs::delaySync);
     setParameter (processor, ParameterIDs::rpin6, 20.0f);
     const auto knob = getParameter (processor, ParameterIDs::rpin6);
 
@@ -310,6 +311,7 @@ TEST_F (EditorTest, BindsTheBandsControlsBothWays)
         { ParameterIDs::modSpread, 180.0f, "180\xc2\xb0", 45.0 },
         { ParameterIDs::glide, 500.0f, "500 ms", 1500.0 },
         { ParameterIDs::duck, 40.0f, "40%", 75.0 },
+        { ParameterIDs::feedbackLpf, 2000.0f, "2000 Hz", 20000.0 },
     };
 
     for (const auto& c : knobs)
@@ -325,7 +327,7 @@ TEST_F (EditorTest, BindsTheBandsControlsBothWays)
     }
 
     // The shape box likewise, by its choices' names.
-    auto& shape = part<juce::ComboBox> ("modShape");
+    auto& shape = part<juce::ComboBox> (ParameterIDs::modShape);
     setParameter (processor, ParameterIDs::modShape, 3.0f);
     EXPECT_EQ (shape.getText(), "Tape");
     shape.setSelectedItemIndex (1, juce::sendNotificationSync);
@@ -333,14 +335,14 @@ TEST_F (EditorTest, BindsTheBandsControlsBothWays)
     EXPECT_EQ (shape.getText(), "Triangle");
 
     // The stereo box, by its choices' names, and the trails switch.
-    auto& stereo = part<juce::ComboBox> ("stereoMode");
+    auto& stereo = part<juce::ComboBox> (ParameterIDs::stereoMode);
     setParameter (processor, ParameterIDs::stereoMode, 2.0f);
     EXPECT_EQ (stereo.getText(), "Cross");
     stereo.setSelectedItemIndex (1, juce::sendNotificationSync);
     EXPECT_EQ (getParameter (processor, ParameterIDs::stereoMode), 1.0f);
     EXPECT_EQ (stereo.getText(), "Ping-pong");
 
-    auto& trails = part<juce::ToggleButton> ("trails");
+    auto& trails = part<juce::ToggleButton> (ParameterIDs::trails);
     setParameter (processor, ParameterIDs::trails, 1.0f);
     EXPECT_TRUE (trails.getToggleState());
     trails.setToggleState (false, juce::sendNotificationSync);
@@ -352,7 +354,7 @@ TEST_F (EditorTest, BindsTheBandsControlsBothWays)
     for (auto* hidden :
          { static_cast<juce::Component*> (&shape), static_cast<juce::Component*> (&stereo), static_cast<juce::Component*> (&trails),
            static_cast<juce::Component*> (&slider (ParameterIDs::glide)), static_cast<juce::Component*> (&caption (ParameterIDs::glide)),
-           static_cast<juce::Component*> (&slider (ParameterIDs::duck)) })
+           static_cast<juce::Component*> (&slider (ParameterIDs::duck)), &part (ParameterIDs::hold), &part ("group.Repeats") })
         EXPECT_FALSE (hidden->isVisible()) << hidden->getComponentID();
 }
 
@@ -383,4 +385,282 @@ TEST_F (EditorTest, DrawsTheBandsSwitchesAsPlainAsItsCaptions)
 
         EXPECT_LT (darkest, 0.15f) << id;
     }
+}
+
+//==============================================================================
+TEST_F (EditorTest, MakesEachOfTheBandsPartsFromItsParametersRow)
+{
+    auto& tooltip = part<CustomTooltipComponent> ("tooltip");
+
+    for (const auto& bandPart : bandParts)
+    {
+        auto& control = part (bandPart.id);
+        EXPECT_EQ (control.getParentComponent(), &part ("band")) << bandPart.id;
+        EXPECT_NE (tooltip.getTooltipFor (control), "") << bandPart.id;
+
+        if (! BandParts::parameterKindOf (bandPart.kind).has_value())
+            continue;
+
+        // The component ID is the parameter ID; caption, tooltip and choices are the row's.
+        const auto& row = BandParts::rowOf (bandPart);
+        EXPECT_EQ (tooltip.getTooltipFor (control), row.tooltip) << bandPart.id;
+        EXPECT_TRUE (caption (bandPart.id).getText().startsWith (row.caption)) << bandPart.id;
+
+        if (auto* box = dynamic_cast<juce::ComboBox*> (&control))
+        {
+            juce::StringArray shown;
+            for (int i = 0; i < box->getNumItems(); ++i)
+                shown.add (box->getItemText (i));
+            EXPECT_EQ (shown, row.choices()) << bandPart.id;
+        }
+    }
+
+    // The captions as a fresh instance shows them, left to right.
+    const std::pair<const char*, const char*> captions[] {
+        { "DELAY_SYNC.caption", "Sync" },
+        { "tap.caption", "Tap" },
+        { "tempo.caption", "Tempo (own)" },
+        { "GLIDE.caption", "Glide (0 ms)" },
+        { "MOD_SHAPE.caption", "Shape" },
+        { "MOD_RATE.caption", "Rate (0.50 Hz)" },
+        { "MOD_DEPTH.caption", "Depth (0 cents)" },
+        { "MOD_SPREAD.caption", "Spread (90\xc2\xb0)" },
+        { "STEREO_MODE.caption", "Stereo" },
+        { "TRAILS.caption", "Trails" },
+        { "DUCK.caption", "Duck (0%)" },
+        { "FEEDBACK_LPF.caption", "LPF (Off)" },
+        { "HOLD.caption", "Hold" },
+    };
+
+    for (const auto& [id, text] : captions)
+        EXPECT_EQ (part<juce::Label> (id).getText(), juce::String::fromUTF8 (text)) << id;
+}
+
+TEST_F (EditorTest, ShowsTheBandsPartsUnderTheirGroupsLabels)
+{
+    auto& fold = part<FoldSwitch> ("bandFold");
+    EXPECT_EQ (fold.getButtonText(), "Time, modulation, stage and repeats");
+    EXPECT_EQ (part<CustomTooltipComponent> ("tooltip").getTooltipFor (fold),
+               "Shows or hides the time, modulation, stage and repeats controls under the panel.");
+
+    const struct
+    {
+        const char* title;
+        std::vector<const char*> parts;
+    } groups[] {
+        { "Time", { ParameterIDs::delaySync, "tap", "tempoReadout", ParameterIDs::glide } },
+        { "Modulation", { ParameterIDs::modShape, ParameterIDs::modRate, ParameterIDs::modDepth, ParameterIDs::modSpread } },
+        { "Stage", { ParameterIDs::stereoMode, ParameterIDs::trails, ParameterIDs::duck } },
+        { "Repeats", { ParameterIDs::feedbackLpf, ParameterIDs::hold } },
+    };
+
+    for (const auto& group : groups)
+    {
+        auto& label = part (juce::String ("group.") + group.title);
+        EXPECT_EQ (label.getTitle(), group.title);
+
+        // Each part within its label's width, and the nearest label above it.
+        for (const auto* id : group.parts)
+        {
+            const auto bounds = part (id).getBounds();
+            EXPECT_GE (bounds.getX(), label.getX()) << id;
+            EXPECT_LE (bounds.getRight(), label.getRight()) << id;
+            EXPECT_GE (bounds.getY(), label.getBottom()) << id;
+
+            for (const auto& other : groups)
+            {
+                const auto otherBounds = part (juce::String ("group.") + other.title).getBounds();
+                if (otherBounds.getHorizontalRange().contains (bounds.getX()) && otherBounds.getBottom() <= bounds.getY())
+                    EXPECT_LE (otherBounds.getBottom(), label.getBottom()) << id << " under " << other.title;
+            }
+        }
+    }
+}
+
+TEST_F (EditorTest, LaysOutTheBandWithoutOverlapsAtEveryZoom)
+{
+    auto& band = part ("band");
+
+    for (const auto percent : { 100, 150, 200 })
+    {
+        part<ZoomSelector> ("zoom").choose (percent);
+        const auto factor = ZoomSteps::factor (percent);
+        EXPECT_EQ (editor->getHeight(), (int) std::ceil ((float) (340 + ControlBand::openHeight) * factor)) << percent;
+
+        const auto bandArea = areaInEditor (band);
+        EXPECT_EQ (bandArea, juce::Rectangle<float> (0.0f, 340.0f, 678.0f, (float) ControlBand::openHeight) * factor) << percent;
+
+        // Every part, caption and label that shows, inside the band and clear of every other.
+        std::vector<juce::Component*> shown;
+        for (auto* child : band.getChildren())
+            if (child->isVisible() && ! child->getBounds().isEmpty())
+                shown.push_back (child);
+
+        EXPECT_EQ (shown.size(), 2 + 4 + bandParts.size() + bandParts.size() - 1) << "the strip's switches, the labels, parts and captions";
+
+        for (size_t i = 0; i < shown.size(); ++i)
+        {
+            const auto area = areaInEditor (*shown[i]);
+            EXPECT_TRUE (bandArea.contains (area)) << shown[i]->getComponentID() << " at " << percent;
+
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE (area.intersects (areaInEditor (*shown[j])))
+                    << shown[i]->getComponentID() << " and " << shown[j]->getComponentID() << " at " << percent;
+        }
+    }
+}
+
+TEST_F (EditorTest, FitsEachKnobsCaptionAcrossItsRange)
+{
+    for (const auto& bandPart : bandParts)
+    {
+        if (bandPart.kind != BandPartKind::knob)
+            continue;
+
+        const auto& row = BandParts::rowOf (bandPart);
+        auto& text = caption (bandPart.id);
+
+        // Just under the top too, where the LPF reads 19999 Hz rather than Off.
+        for (const auto value : { row.minimum, row.maximum, row.maximum - row.interval })
+        {
+            setParameter (processor, bandPart.id, value);
+            const auto room = text.getWidth() - text.getBorderSize().getLeftAndRight();
+            EXPECT_LE (juce::GlyphArrangement::getStringWidth (text.getFont(), text.getText()), (float) room) << text.getText();
+        }
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** A press or release of the mouse on a component, with these buttons and keys. */
+    juce::MouseEvent mouseOn (juce::Component& component, juce::ModifierKeys modifiers)
+    {
+        const auto centre = component.getLocalBounds().getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(),
+                 centre,
+                 modifiers,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 &component,
+                 &component,
+                 now,
+                 centre,
+                 now,
+                 1,
+                 false };
+    }
+
+    /** The colour at the middle of a component as drawn. */
+    juce::Colour middleOf (juce::Component& component)
+    {
+        return component.createComponentSnapshot (component.getLocalBounds())
+            .getPixelAt (component.getWidth() / 2, component.getHeight() / 2);
+    }
+}
+
+TEST_F (EditorTest, HoldsWhilePressedAndLatchesUntilTheNextClick)
+{
+    auto& hold = part<MomentarySwitch> (ParameterIDs::hold);
+    const auto unlit = middleOf (hold);
+    HostRecorder host;
+    processor.addListener (&host);
+
+    enum Step
+    {
+        press,
+        shiftPress,
+        release,
+        latchFromMenu,
+        hostOn,
+        hostOff
+    };
+
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+
+    const auto take = [&] (Step step)
+    {
+        switch (step)
+        {
+            case press: return hold.mouseDown (mouseOn (hold, left));
+            case shiftPress: return hold.mouseDown (mouseOn (hold, shift));
+            case release: return hold.mouseUp (mouseOn (hold, {}));
+            case latchFromMenu:
+            {
+                const auto menu = hold.createMenu();
+                juce::PopupMenu::MenuItemIterator item (menu);
+                ASSERT_TRUE (item.next());
+                ASSERT_EQ (item.getItem().text, "Latch");
+                return item.getItem().action();
+            }
+            case hostOn:
+            case hostOff: return setParameter (processor, ParameterIDs::hold, step == hostOn ? 1.0f : 0.0f);
+        }
+    };
+
+    const auto begin = "begin Hold", set = "set Hold", end = "end Hold";
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<Step, bool>> steps;   // and whether HOLD is on after each
+        std::vector<juce::String> heard;
+    } cases[] {
+        { "held while pressed", { { press, true }, { release, false } }, { begin, set, set, end } },
+        { "latched by a Shift-click until the next click",
+          { { shiftPress, true }, { release, true }, { press, false }, { release, false } },
+          { begin, set, end, begin, set, end } },
+        { "latched from the menu until the next click",
+          { { latchFromMenu, true }, { press, false }, { release, false } },
+          { begin, set, end, begin, set, end } },
+        { "latched and let go from the menu", { { latchFromMenu, true }, { latchFromMenu, false } }, { begin, set, end, begin, set, end } },
+        { "held by the host, let go by a press", { { hostOn, true }, { press, true }, { release, false } }, { set, begin, set, end } },
+        { "latched, then let go by the host: the next press holds",
+          { { shiftPress, true }, { release, true }, { hostOff, false }, { press, true }, { release, false } },
+          { begin, set, end, set, begin, set, set, end } },
+    };
+
+    for (const auto& c : cases)
+    {
+        host.events.clear();
+
+        for (const auto& [step, on] : c.steps)
+        {
+            take (step);
+            EXPECT_EQ (getParameter (processor, ParameterIDs::hold), on ? 1.0f : 0.0f) << c.what << ", step " << step;
+            EXPECT_EQ (hold.getToggleState(), on) << c.what << ", step " << step;
+        }
+
+        EXPECT_EQ (host.events, c.heard) << c.what;
+    }
+
+    // The menu ticks the latch while it holds; the switch's lamp lights.
+    take (shiftPress);
+    const auto menu = hold.createMenu();
+    juce::PopupMenu::MenuItemIterator item (menu);
+    ASSERT_TRUE (item.next());
+    EXPECT_TRUE (item.getItem().isTicked);
+    EXPECT_GT (middleOf (hold).getRed(), unlit.getRed() + 100);
+    take (press);
+
+    processor.removeListener (&host);
+}
+
+TEST_F (EditorTest, LetsHoldGoWhenClosedWhileHeld)
+{
+    HostRecorder host;
+    auto& hold = part<MomentarySwitch> (ParameterIDs::hold);
+    processor.addListener (&host);
+
+    hold.mouseDown (mouseOn (hold, juce::ModifierKeys::leftButtonModifier));
+    editor.reset();
+
+    EXPECT_EQ (getParameter (processor, ParameterIDs::hold), 0.0f);
+    EXPECT_EQ (host.events, (std::vector<juce::String> { "begin Hold", "set Hold", "set Hold", "end Hold" }));
+    processor.removeListener (&host);
 }

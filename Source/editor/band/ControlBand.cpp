@@ -1,71 +1,60 @@
 #include "ControlBand.h"
 
+#include "MomentarySwitch.h"
+#include "ParameterChoiceBox.h"
+#include "ParameterSwitch.h"
 #include "editor/CustomTooltipComponent.h"
 #include "editor/look/EditorColours.h"
 #include "editor/look/PanelStyle.h"
 #include "editor/look/UIFontLookAndFeel.h"
-#include "tempo/TempoSync.h"
 
 namespace
 {
-    // Where the parts sit at 100 %: one row of controls with their captions under them, starting
-    // where the panel's controls start; the tempo's on the left, the clock's motion's on the right.
-    constexpr int left = 40;
-    constexpr int captionTop = 72, captionHeight = 16;
-    const juce::Rectangle<int> foldSwitchBounds { 8, 3, 200, 16 };
-    constexpr int stripRightMargin = 8;   // as far from the right edge as the fold switch is from the left
-    const juce::Rectangle<int> syncBounds { left, 37, 74, 22 };
-    const juce::Rectangle<int> tapBounds { 128, 34, 52, 27 };
-    // The tempo's value in line with the controls, its caption with theirs.
-    const juce::Rectangle<int> tempoBounds { 190, 37, 96, captionTop + captionHeight - 37 };
+    // The strip's switches: the fold switch at its left, the presets switch as far from its right end.
+    const juce::Rectangle<int> foldSwitchBounds { 8, 3, 260, 16 };
+    constexpr int stripRightMargin = 8;
 
-    // A hairline between the two groups, and the motion's choice box and knobs right of it.
-    constexpr int groupRuleX = 294, groupRuleTop = 30;
-    const juce::Rectangle<int> shapeBounds { 306, 37, 74, 22 };
-    constexpr int knobsLeft = 392, knobSlot = 70, knobSize = 46, knobTop = 25;
+    // The strip's switches and the group labels, as small as the panel's CPU figure and zoom.
+    constexpr float smallTextHeight = 12.0f;
 
-    // The second row, the stage's, as the first one lower down: the choice box under the sync's,
-    // the switch under the tap's and the knob in the slot after it.
-    constexpr int rowHeight = 66;
-    const juce::Rectangle<int> stereoBounds = syncBounds.translated (0, rowHeight);
-    // The trails switch is a plain tick box, its caption under it as the tap switch's is.
-    const juce::Rectangle<int> trailsBounds = juce::Rectangle<int> (20, 20).withCentre (tapBounds.getCentre()).translated (0, rowHeight);
-    constexpr int duckSlotX = 190;
+    // A label's border, without its sides.
+    const juce::BorderSize<int> captionBorder { 1, 0, 1, 0 };
 
-    juce::Rectangle<int> captionUnder (juce::Rectangle<int> control)
+    /** The groups' titles as a sentence's list: "time, modulation, stage and repeats". */
+    juce::String groupsInWords()
     {
-        const auto row = control.getY() >= rowHeight ? 1 : 0;
-        return { control.getX() - 8, captionTop + row * rowHeight, control.getWidth() + 16, captionHeight };
+        juce::StringArray titles;
+        for (const auto& group : BandLayout::plan.groups)
+            titles.add (juce::String (group.title).toLowerCase());
+
+        const auto last = titles[titles.size() - 1];
+        titles.remove (titles.size() - 1);
+        return titles.isEmpty() ? last : titles.joinIntoString (", ") + " and " + last;
     }
 
-    /** A knob in its slot and its caption under it, in a row. */
-    void placeKnob (ParameterControl& knob, int slotX, int row)
+    juce::String foldSwitchText()
     {
-        knob.getSlider().setBounds (slotX + (knobSlot - knobSize) / 2, knobTop + row * rowHeight, knobSize, knobSize);
-        knob.getCaption().setBounds (slotX - 4, captionTop + row * rowHeight, knobSlot + 8, captionHeight);
+        const auto words = groupsInWords();
+        return words.substring (0, 1).toUpperCase() + words.substring (1);
     }
-
-    // The clock's motion's knobs; their captions, tooltips and readouts are the parameter table's.
-    constexpr std::array<const char*, 4> motionKnobIDs { ParameterIDs::modRate, ParameterIDs::modDepth, ParameterIDs::modSpread,
-                                                         ParameterIDs::glide };
 }
 
 ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomTooltipComponent& tooltip, const UIFontLookAndFeel& fonts,
-                          juce::LookAndFeel& switchLookAndFeel, juce::LookAndFeel& knobLookAndFeel)
-    : processor (processorToUse), foldSwitch ("Tempo and modulation"), tempoReadout (processorToUse.tempo)
+                          juce::LookAndFeel& tapLookAndFeel, juce::LookAndFeel& knobLookAndFeel)
+    : processor (processorToUse), lampLookAndFeel (fonts.getTypeface()), foldSwitch (foldSwitchText()), tempoReadout (processorToUse.tempo)
 {
     setComponentID ("band");
 
-    foldSwitch.setFont (fonts.fontOfHeight (12.0f));
+    foldSwitch.setFont (fonts.fontOfHeight (smallTextHeight));
     foldSwitch.onClick = [this]
     {
         if (onFold != nullptr)
             onFold (foldSwitch.getToggleState());
     };
     addAndMakeVisible (foldSwitch);
-    tooltip.registerTooltip (foldSwitch, "Shows or hides the tempo and modulation controls under the panel.");
+    tooltip.registerTooltip (foldSwitch, "Shows or hides the " + groupsInWords() + " controls under the panel.");
 
-    presetMenuButton.setFont (fonts.fontOfHeight (12.0f));
+    presetMenuButton.setFont (fonts.fontOfHeight (smallTextHeight));
     presetMenuButton.onClick = [this]
     {
         if (onPresetMenu != nullptr)
@@ -76,86 +65,28 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
                              "Your own presets: choose, save, rename or delete them. A right click on the preset name "
                              "opens the same menu.");
 
-    syncBox.setComponentID ("sync");
-    addChoices (syncBox, ParameterIDs::delaySync);
-    addAndMakeVisible (syncBox);
-    tooltip.registerTooltip (syncBox, findParameterRow (ParameterIDs::delaySync)->tooltip);
-
-    tapButton.setLookAndFeel (&switchLookAndFeel);
-    tapButton.onBeat = [this] (double beatMs) { applyBeat (beatMs); };
-    addAndMakeVisible (tapButton);
-    tooltip.registerTooltip (tapButton,
-                             "Tap the beat, or press T. On Free the taps set the delay; with a note value they set the tempo, "
-                             "which counts while the host gives none.");
-
-    addAndMakeVisible (tempoReadout);
-    tooltip.registerTooltip (tempoReadout, "The tempo the note values follow: the host's, or while it gives none, the one tapped here.");
-
-    shapeBox.setComponentID ("modShape");
-    addChoices (shapeBox, ParameterIDs::modShape);
-    addAndMakeVisible (shapeBox);
-    tooltip.registerTooltip (shapeBox, findParameterRow (ParameterIDs::modShape)->tooltip);
-
-    for (size_t i = 0; i < motionKnobs.size(); ++i)
+    for (const auto& group : BandLayout::plan.groups)
     {
-        const auto& row = *findParameterRow (motionKnobIDs[i]);
-        motionKnobs[i] = std::make_unique<ParameterControl> (processor.parameters, processor.modulation, row, smallKnob, knobLookAndFeel,
-                                                             fonts);
-        motionKnobs[i]->addTo (*this);
-        tooltip.registerTooltip (motionKnobs[i]->getSlider(), row.tooltip);
+        groupLabels.push_back (std::make_unique<GroupLabel> (group.title, fonts.fontOfHeight (smallTextHeight)));
+        addAndMakeVisible (*groupLabels.back());
     }
 
-    stereoBox.setComponentID ("stereoMode");
-    addChoices (stereoBox, ParameterIDs::stereoMode);
-    addAndMakeVisible (stereoBox);
-    tooltip.registerTooltip (stereoBox, findParameterRow (ParameterIDs::stereoMode)->tooltip);
-
-    trailsSwitch.setComponentID ("trails");
-    for (const auto colour : { juce::ToggleButton::tickColourId, juce::ToggleButton::tickDisabledColourId })
-        trailsSwitch.setColour (colour, juce::Colours::black);
-    addAndMakeVisible (trailsSwitch);
-    tooltip.registerTooltip (trailsSwitch, findParameterRow (ParameterIDs::trails)->tooltip);
-
-    const auto& duckRow = *findParameterRow (ParameterIDs::duck);
-    duckKnob = std::make_unique<ParameterControl> (processor.parameters, processor.modulation, duckRow, smallKnob, knobLookAndFeel, fonts);
-    duckKnob->addTo (*this);
-    tooltip.registerTooltip (duckKnob->getSlider(), duckRow.tooltip);
-
-    for (auto [caption, text] :
-         { std::pair { &syncCaption, findParameterRow (ParameterIDs::delaySync)->caption }, std::pair { &tapCaption, "Tap" },
-           std::pair { &shapeCaption, findParameterRow (ParameterIDs::modShape)->caption },
-           std::pair { &stereoCaption, findParameterRow (ParameterIDs::stereoMode)->caption },
-           std::pair { &trailsCaption, findParameterRow (ParameterIDs::trails)->caption } })
+    for (const auto& part : bandParts)
     {
-        caption->setText (text, juce::dontSendNotification);
-        PanelStyle::styleCaption (*caption);
-        caption->setInterceptsMouseClicks (false, false);
-        addAndMakeVisible (caption);
+        switch (part.kind)
+        {
+            case BandPartKind::choiceBox: shown.push_back (addChoiceBox (BandParts::rowOf (part))); break;
+            case BandPartKind::toggleSwitch: shown.push_back (addSwitch (BandParts::rowOf (part))); break;
+            case BandPartKind::momentarySwitch: shown.push_back (addMomentarySwitch (BandParts::rowOf (part))); break;
+            case BandPartKind::knob: shown.push_back (addKnob (BandParts::rowOf (part), knobLookAndFeel, fonts)); break;
+            case BandPartKind::tapSwitch: shown.push_back (addTapSwitch (tapLookAndFeel)); break;
+            case BandPartKind::tempoReadout: shown.push_back (addTempoReadout()); break;
+        }
+
+        tooltip.registerTooltip (*shown.back().control, shown.back().tooltip);
     }
 
-    syncAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor.parameters,
-                                                                                               ParameterIDs::delaySync, syncBox);
-    shapeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor.parameters,
-                                                                                                ParameterIDs::modShape, shapeBox);
-    stereoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor.parameters,
-                                                                                                 ParameterIDs::stereoMode, stereoBox);
-    trailsAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.parameters, ParameterIDs::trails,
-                                                                                               trailsSwitch);
-
-    // The Tap switch does not go through TAP: its taps keep the message thread's finer clock and
-    // work without audio running, and a host recording automation gets no taps of its own back.
-    tapAttachment = std::make_unique<juce::ParameterAttachment> (*processor.parameters.getParameter (ParameterIDs::tap),
-                                                                 [this] (float value) { tapButton.showHeld (value >= 0.5f); });
-    tapAttachment->sendInitialUpdate();
     showOpen (true);
-}
-
-void ControlBand::addChoices (juce::ComboBox& box, const char* parameterID)
-{
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (parameterID)))
-        box.addItemList (choice->choices, 1);
-
-    PanelStyle::styleChoiceBox (box);
 }
 
 ControlBand::~ControlBand()
@@ -163,18 +94,88 @@ ControlBand::~ControlBand()
     tapButton.setLookAndFeel (nullptr);
 }
 
+//==============================================================================
+ControlBand::Shown ControlBand::addChoiceBox (const ParameterRow& row)
+{
+    auto* box = keep (std::make_unique<ParameterChoiceBox> (processor.parameters, row));
+    return { box, addCaption (row.id, row.caption), row.tooltip };
+}
+
+ControlBand::Shown ControlBand::addSwitch (const ParameterRow& row)
+{
+    auto* button = keep (std::make_unique<ParameterSwitch> (processor.parameters, row));
+    button->setLookAndFeel (&lampLookAndFeel);
+    return { button, addCaption (row.id, row.caption), row.tooltip };
+}
+
+ControlBand::Shown ControlBand::addMomentarySwitch (const ParameterRow& row)
+{
+    auto* button = keep (std::make_unique<MomentarySwitch> (*processor.parameters.getParameter (row.id)));
+    button->setLookAndFeel (&lampLookAndFeel);
+    return { button, addCaption (row.id, row.caption), row.tooltip };
+}
+
+ControlBand::Shown ControlBand::addKnob (const ParameterRow& row, juce::LookAndFeel& knobLookAndFeel, const UIFontLookAndFeel& fonts)
+{
+    knobs.push_back (
+        std::make_unique<ParameterControl> (processor.parameters, processor.modulation, row, smallKnob, knobLookAndFeel, fonts));
+    auto& knob = *knobs.back();
+    knob.addTo (*this);
+
+    // The slot's whole width for the caption's text, which the readout makes long ("Depth (100 cents)").
+    knob.getCaption().setBorderSize (captionBorder);
+    return { &knob.getSlider(), &knob.getCaption(), row.tooltip };
+}
+
+ControlBand::Shown ControlBand::addTapSwitch (juce::LookAndFeel& tapLookAndFeel)
+{
+    tapButton.setLookAndFeel (&tapLookAndFeel);
+    tapButton.onBeat = [this] (double beatMs) { applyBeat (beatMs); };
+    addAndMakeVisible (tapButton);
+
+    // The Tap switch does not go through TAP: its taps keep the message thread's finer clock and
+    // work without audio running, and a host recording automation gets no taps of its own back.
+    tapAttachment = std::make_unique<juce::ParameterAttachment> (*processor.parameters.getParameter (ParameterIDs::tap),
+                                                                 [this] (float value) { tapButton.showHeld (value >= 0.5f); });
+    tapAttachment->sendInitialUpdate();
+
+    return { &tapButton, addCaption (tapButton.getComponentID(), "Tap"),
+             "Tap the beat, or press T. On Free the taps set the delay; with a note value they set the tempo, "
+             "which counts while the host gives none." };
+}
+
+ControlBand::Shown ControlBand::addTempoReadout()
+{
+    addAndMakeVisible (tempoReadout);
+    return { &tempoReadout, nullptr, "The tempo the note values follow: the host's, or while it gives none, the one tapped here." };
+}
+
+juce::Component* ControlBand::keep (std::unique_ptr<juce::Component> control)
+{
+    addAndMakeVisible (*control);
+    controls.push_back (std::move (control));
+    return controls.back().get();
+}
+
+juce::Component* ControlBand::addCaption (const juce::String& id, const juce::String& text)
+{
+    auto caption = std::make_unique<juce::Label> (id + ".caption", text);
+    caption->setComponentID (id + ".caption");
+    PanelStyle::styleCaption (*caption);
+    caption->setInterceptsMouseClicks (false, false);
+    return keep (std::move (caption));
+}
+
+//==============================================================================
 void ControlBand::showOpen (bool shouldBeOpen)
 {
     open = shouldBeOpen;
     foldSwitch.showOpen (open);
 
-    for (auto* part : std::initializer_list<juce::Component*> { &syncBox, &syncCaption, &tapButton, &tapCaption, &tempoReadout, &shapeBox,
-                                                                &shapeCaption, &stereoBox, &stereoCaption, &trailsSwitch, &trailsCaption })
-        part->setVisible (open);
-
-    for (auto* knob : { motionKnobs[0].get(), motionKnobs[1].get(), motionKnobs[2].get(), motionKnobs[3].get(), duckKnob.get() })
-        for (auto* part : std::initializer_list<juce::Component*> { &knob->getSlider(), &knob->getCaption() })
-            part->setVisible (open);
+    // Everything but the strip's two switches.
+    for (auto* child : getChildren())
+        if (child != &foldSwitch && child != &presetMenuButton)
+            child->setVisible (open);
 }
 
 void ControlBand::applyBeat (double beatMs)
@@ -189,9 +190,6 @@ void ControlBand::paint (juce::Graphics& g)
     // A hairline in the unlit grey sets the band off from the panel.
     g.setColour (EditorColours::unlit);
     g.fillRect (0, 0, getWidth(), 1);
-
-    if (open)
-        g.fillRect (groupRuleX, groupRuleTop, 1, captionTop + captionHeight - groupRuleTop);
 }
 
 void ControlBand::resized()
@@ -200,20 +198,14 @@ void ControlBand::resized()
     const auto presetSwitchWidth = presetMenuButton.getIdealWidth();
     presetMenuButton.setBounds (getWidth() - stripRightMargin - presetSwitchWidth, foldSwitchBounds.getY(), presetSwitchWidth,
                                 foldSwitchBounds.getHeight());
-    syncBox.setBounds (syncBounds);
-    syncCaption.setBounds (captionUnder (syncBounds));
-    tapButton.setBounds (tapBounds);
-    tapCaption.setBounds (captionUnder (tapBounds));
-    tempoReadout.setBounds (tempoBounds);
-    shapeBox.setBounds (shapeBounds);
-    shapeCaption.setBounds (captionUnder (shapeBounds));
 
-    for (size_t i = 0; i < motionKnobs.size(); ++i)
-        placeKnob (*motionKnobs[i], knobsLeft + (int) i * knobSlot, 0);
+    for (size_t i = 0; i < groupLabels.size(); ++i)
+        groupLabels[i]->setBounds (BandLayout::labelBounds (i));
 
-    stereoBox.setBounds (stereoBounds);
-    stereoCaption.setBounds (captionUnder (stereoBounds));
-    trailsSwitch.setBounds (trailsBounds);
-    trailsCaption.setBounds (captionUnder (trailsBounds));
-    placeKnob (*duckKnob, duckSlotX, 1);
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        shown[i].control->setBounds (BandLayout::partBounds (i));
+        if (shown[i].caption != nullptr)
+            shown[i].caption->setBounds (BandLayout::captionBounds (i));
+    }
 }

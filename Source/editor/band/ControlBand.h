@@ -1,6 +1,9 @@
 #pragma once
 
+#include "BandLayout.h"
 #include "FoldSwitch.h"
+#include "GroupLabel.h"
+#include "editor/look/LampSwitchLookAndFeel.h"
 #include "editor/panel/ParameterControl.h"
 #include "editor/presetmenu/PresetMenuButton.h"
 #include "TapButton.h"
@@ -9,22 +12,24 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class CustomTooltipComponent;
-class UIFontLookAndFeel;
+#include <memory>
+#include <vector>
 
-/** The band under the panel, for the performer's controls: in its first row the delay's sync to
-    the music's tempo, tap tempo and the tempo in use, then the clock's modulation and glide; in its
-    second the stage: how the two chips are wired, trails and ducking. It folds to a slim strip
-    with one click on its switch; the editor keeps the panel above it as it is either way. The
-    strip also holds, at its right end, the switch that opens the preset menu. */
+class CustomTooltipComponent;
+
+/** The band under the panel, for the performer's controls: the parts of its list (bandParts), in
+    labelled groups, each made from its parameter's row of the table by the function for its kind.
+    It folds to a slim strip with one click on its switch, whose text names the groups; the editor
+    keeps the panel above it as it is either way. The strip also holds, at its right end, the
+    switch that opens the preset menu. */
 class ControlBand : public juce::Component
 {
 public:
     /** The band's height at 100 %, open and folded. */
-    static constexpr int openHeight = 162;
-    static constexpr int foldedHeight = 22;
+    static constexpr int openHeight = BandLayout::openHeight;
+    static constexpr int foldedHeight = BandLayout::stripHeight;
 
-    ControlBand (PT2399EffectDSMProcessor&, CustomTooltipComponent&, const UIFontLookAndFeel& fonts, juce::LookAndFeel& switchLookAndFeel,
+    ControlBand (PT2399EffectDSMProcessor&, CustomTooltipComponent&, const UIFontLookAndFeel& fonts, juce::LookAndFeel& tapLookAndFeel,
                  juce::LookAndFeel& knobLookAndFeel);
     ~ControlBand() override;
 
@@ -46,32 +51,43 @@ public:
     void resized() override;
 
 private:
-    /** A choice parameter's choices in a box, dressed as the panel's. */
-    void addChoices (juce::ComboBox&, const char* parameterID);
+    /** A part as it shows: its control, the caption under it (none for the tempo readout, which
+        has its own) and its tooltip. */
+    struct Shown
+    {
+        juce::Component* control;
+        juce::Component* caption;
+        juce::String tooltip;
+    };
+
+    // One function for each kind of part.
+    Shown addChoiceBox (const ParameterRow&);
+    Shown addSwitch (const ParameterRow&);
+    Shown addMomentarySwitch (const ParameterRow&);
+    Shown addKnob (const ParameterRow&, juce::LookAndFeel& knobLookAndFeel, const UIFontLookAndFeel& fonts);
+    Shown addTapSwitch (juce::LookAndFeel& tapLookAndFeel);
+    Shown addTempoReadout();
+
+    /** A control of the band's own making, and its caption, with the IDs of the parameter's. */
+    juce::Component* keep (std::unique_ptr<juce::Component>);
+    juce::Component* addCaption (const juce::String& id, const juce::String& text);
 
     PT2399EffectDSMProcessor& processor;
     bool open = true;
 
+    // Before the switches that draw with it, so that it outlives them.
+    LampSwitchLookAndFeel lampLookAndFeel;
+
     FoldSwitch foldSwitch;
     PresetMenuButton presetMenuButton;
-    juce::ComboBox syncBox;
-    juce::Label syncCaption;
     TapButton tapButton;
-    juce::Label tapCaption;
     TempoReadout tempoReadout;
 
-    juce::ComboBox shapeBox;
-    juce::Label shapeCaption;
-    std::array<std::unique_ptr<ParameterControl>, 4> motionKnobs;   // rate, depth, spread, glide
+    std::vector<std::unique_ptr<GroupLabel>> groupLabels;
+    std::vector<std::unique_ptr<juce::Component>> controls;   // the choice boxes, switches and captions
+    std::vector<std::unique_ptr<ParameterControl>> knobs;
+    std::vector<Shown> shown;   // in the list's order
 
-    juce::ComboBox stereoBox;
-    juce::Label stereoCaption;
-    juce::ToggleButton trailsSwitch;
-    juce::Label trailsCaption;
-    std::unique_ptr<ParameterControl> duckKnob;
-
-    // Declared last, so that they go before the controls they bind.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> syncAttachment, shapeAttachment, stereoAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> trailsAttachment;
+    // Declared last, so that it goes before the switch it lights.
     std::unique_ptr<juce::ParameterAttachment> tapAttachment;   // lights the Tap switch while the host holds TAP
 };
