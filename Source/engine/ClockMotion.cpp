@@ -19,8 +19,8 @@ namespace
     // Tape: the wow's share, and its flutter's speed against the rate.
     constexpr double wowShare = 0.75, flutterShare = 0.25, flutterSpeed = 5.3;
 
-    // A walk's largest step, and the draw's scale to -1..1 (2^-31).
-    constexpr double walkStep = 0.6;
+    // How far a walk's next target may lie from the last, either way; and the draw's scale to -1..1 (2^-31).
+    constexpr double walkReach = 0.6;
     constexpr double drawScale = 4.656612873077393e-10;
 }
 
@@ -49,7 +49,7 @@ double ClockMotion::Walk::target (int64_t cycle) noexcept
         state = DitherNoise::next (state);
 
         const auto u = (double) (int32_t) state * drawScale;
-        auto next = targets[(size_t) known - 1] + walkStep * u;
+        auto next = targets[(size_t) known - 1] + walkReach * u;
         if (next > 1.0)
             next = 2.0 - next;
         if (next < -1.0)
@@ -76,7 +76,7 @@ void ClockMotion::reset (double newSampleRate, double newTargetClockHz) noexcept
     sampleRate = newSampleRate;
     setSettings (settings, sampleRate);
     modFactor = 1.0;
-    modStep = 0.0;
+    modIncrement = 0.0;
     lfoCycles = 0.0;
     controlCountdown = 0;
 
@@ -113,13 +113,13 @@ void ClockMotion::setTarget (double newTargetClockHz) noexcept
 void ClockMotion::startControlPeriod() noexcept
 {
     const auto depth = (double) settings.depthCents;
-    const auto step = (double) settings.rateHz * (double) controlInterval / sampleRate;
+    const auto cycles = cyclesPerControlPeriod();
     const auto m0 = modulationAt (lfoCycles);
-    const auto m1 = modulationAt (lfoCycles + step);
+    const auto m1 = modulationAt (lfoCycles + cycles);
 
     modFactor = PortableMaths::exp2 (depth * m0 / 1200.0);
-    modStep = (PortableMaths::exp2 (depth * m1 / 1200.0) - modFactor) / (double) controlInterval;
-    lfoCycles = lfoCycles + step;
+    modIncrement = (PortableMaths::exp2 (depth * m1 / 1200.0) - modFactor) / (double) controlInterval;
+    lfoCycles = lfoCycles + cycles;
 }
 
 double ClockMotion::modulationAt (double cycles) noexcept
@@ -155,18 +155,18 @@ double ClockMotion::modulationAt (double cycles) noexcept
 //==============================================================================
 bool ClockMotion::isStill() const noexcept
 {
-    return settings.depthCents <= 0.0f && same (modFactor, 1.0) && same (modStep, 0.0) && same (glideClockHz, targetClockHz);
+    return settings.depthCents <= 0.0f && same (modFactor, 1.0) && same (modIncrement, 0.0) && same (glideClockHz, targetClockHz);
 }
 
 void ClockMotion::skip (int numSamples) noexcept
 {
-    const auto step = (double) settings.rateHz * (double) controlInterval / sampleRate;
+    const auto cycles = cyclesPerControlPeriod();
 
     for (auto left = numSamples; left > 0;)
     {
         if (controlCountdown == 0)
         {
-            lfoCycles = lfoCycles + step;
+            lfoCycles = lfoCycles + cycles;
             controlCountdown = controlInterval;
         }
 
@@ -187,7 +187,7 @@ bool ClockMotion::runsInStepWith (const ClockMotion& other) const noexcept
         && sameSetting (settings.rateHz, other.settings.rateHz) && settings.shape == other.settings.shape
         && sameSetting (settings.spreadDegrees, other.settings.spreadDegrees) && same (glideCoefficient, other.glideCoefficient)
         && same (targetClockHz, other.targetClockHz) && same (glideClockHz, other.glideClockHz) && same (modFactor, other.modFactor)
-        && same (modStep, other.modStep) && same (lfoCycles, other.lfoCycles) && controlCountdown == other.controlCountdown;
+        && same (modIncrement, other.modIncrement) && same (lfoCycles, other.lfoCycles) && controlCountdown == other.controlCountdown;
 }
 
 void ClockMotion::follow (const ClockMotion& leader) noexcept

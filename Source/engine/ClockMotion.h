@@ -36,7 +36,7 @@ public:
     {
         sine,
         triangle,
-        random,   // a random walk, one step a cycle, eased from target to target
+        random,   // a random walk, a new target each cycle, eased from one to the next
         tape      // a sine's slow wow with a random flutter 5.3 times faster
     };
 
@@ -73,21 +73,21 @@ public:
 
     /** One sample's clock. When a control point falls on it, controlClockHz is the clock there, for
         which the demodulator's coefficient is to be worked out again before the sample's ticks. */
-    struct Step
+    struct SampleClock
     {
         double clockHz;
         bool controlPoint;
         double controlClockHz;
     };
 
-    Step next() noexcept
+    SampleClock next() noexcept
     {
-        Step step { 0.0, controlCountdown == 0, 0.0 };
+        SampleClock clock { 0.0, controlCountdown == 0, 0.0 };
 
-        if (step.controlPoint)
+        if (clock.controlPoint)
         {
             startControlPeriod();
-            step.controlClockHz = currentClockHz();
+            clock.controlClockHz = currentClockHz();
             controlCountdown = controlInterval;
         }
 
@@ -97,9 +97,9 @@ public:
         if (std::abs (targetClockHz - glideClockHz) < targetClockHz * arrived)
             glideClockHz = targetClockHz;
 
-        step.clockHz = glideClockHz * modFactor;
-        modFactor = modFactor + modStep;
-        return step;
+        clock.clockHz = glideClockHz * modFactor;
+        modFactor = modFactor + modIncrement;
+        return clock;
     }
 
     /** No depth and the glide arrived: the clock stands still. */
@@ -112,11 +112,11 @@ public:
     /** True when both give the same clocks from now on, sample for sample. */
     bool runsInStepWith (const ClockMotion& other) const noexcept;
 
-    /** Takes over where a motion that runs in step with this one stands, having been stepped for both. */
+    /** Takes over where a motion that runs in step with this one stands, having been run for both. */
     void follow (const ClockMotion& leader) noexcept;
 
 private:
-    /** A random walk's targets, one a cycle from 0, stepping by up to 0.6 either way and turned
+    /** A random walk's targets, one a cycle from 0, moving by up to 0.6 either way and turned
         back at -1 and 1; a few of them at a time, from the first still wanted. */
     struct Walk
     {
@@ -130,18 +130,21 @@ private:
         double valueAt (double cycles) noexcept;
     };
 
-    // Within this share of the target a glide has arrived. Short of it the one-pole's steps can
+    // Within this share of the target a glide has arrived. Short of it the one-pole's increments can
     // round to nothing: at 2000 ms and 768 kHz they stop some 2e-10 of the target away.
     static constexpr double arrived = 1.0e-9;
 
     void startControlPeriod() noexcept;
+
+    /** How far the modulation's phase moves, in cycles, from one control point to the next. */
+    double cyclesPerControlPeriod() const noexcept { return (double) settings.rateHz * (double) controlInterval / sampleRate; }
     double modulationAt (double cycles) noexcept;
 
     int channel;
     double sampleRate = 48000.0;
     Settings settings;
     double targetClockHz = 0.0, glideClockHz = 0.0, glideCoefficient = 0.0;
-    double modFactor = 1.0, modStep = 0.0, lfoCycles = 0.0;
+    double modFactor = 1.0, modIncrement = 0.0, lfoCycles = 0.0;   // the factor moves on by its increment each sample
     int controlCountdown = 0;
 
     // Random's walk and the right channel's own, then Tape's flutter and the right channel's own.

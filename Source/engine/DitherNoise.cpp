@@ -45,7 +45,7 @@ namespace
             return result;
         }
 
-        static constexpr bool agreesWithSteps() noexcept
+        static constexpr bool agreesWithDraws() noexcept
         {
             auto v = DitherNoise::seed;
             for (int i = 0; i < draws; ++i)
@@ -58,12 +58,13 @@ namespace
     constexpr JumpTable<drawsPerPart> partJump;
     constexpr JumpTable<drawsPerPart * partsPerRegister> registerJump;
 
-    static_assert (JumpTable<drawsPerPart>::agreesWithSteps() && JumpTable<drawsPerPart * partsPerRegister>::agreesWithSteps(),
-                   "the jump tables must agree with stepping the sequence");
+    static_assert (JumpTable<drawsPerPart>::agreesWithDraws() && JumpTable<drawsPerPart * partsPerRegister>::agreesWithDraws(),
+                   "the jump tables must agree with drawing the sequence one draw at a time");
 
     using namespace EngineLanes;
 
-    [[gnu::always_inline]] inline void step (EightWords& v) noexcept
+    /** One draw in each of eight parts. */
+    [[gnu::always_inline]] inline void draw (EightWords& v) noexcept
     {
         v ^= v << 13;
         v ^= v >> 17;
@@ -109,9 +110,9 @@ namespace
                 for (int r = 0; r < registers; ++r)
                 {
                     auto& v = states[(size_t) r];
-                    step (v);
+                    draw (v);
                     const auto first = __builtin_convertvector((EightInts) v, EightFloats);
-                    step (v);
+                    draw (v);
                     const auto second = __builtin_convertvector((EightInts) v, EightFloats);
                     const auto noise = (first + second) * noiseScale;
                     rows[2 * r][row] = __builtin_shufflevector (noise, noise, 0, 1, 2, 3);

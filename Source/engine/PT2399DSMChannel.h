@@ -30,10 +30,10 @@
     runs two channels side by side, as does everything else a sample goes through; a block runs in
     one loop that keeps the state in registers. None of it changes a single output bit.
 
-    Where each step of a sample in the plain model kept with the tests (LiteralPT2399Channel's
+    Where each stage of a sample in the plain model kept with the tests (LiteralPT2399Channel's
     processSample) is done here, in the order the model takes them:
 
-    | the model's step                                    | done by                                           |
+    | the model's stage                                   | done by                                           |
     |-----------------------------------------------------|---------------------------------------------------|
     | input plus feedback, pre-filter, smoother, tanh     | tickloop/SampleStage.h: SampleStage::drive        |
     | control period, glide, modulation (clockHz)         | ClockMotion::next, ClockMotion::startControlPeriod|
@@ -42,12 +42,12 @@
     | w = 1 - phase / ratio, clamped                      | tickloop/TickWeights.h: computeWeights            |
     | in = (driven - lastDriven) w + lastDriven           | tickloop/SampleTicks.h: SampleTicks::tick         |
     | the noise, two draws a tick                         | DitherNoise::next / peek / peekSharing            |
-    | integrators, decision (lastBit)                     | tickloop/TickChains.h: TickChains::integrate           |
+    | integrators, decision (lastBit)                     | tickloop/TickChains.h: TickChains::integrate      |
     | the bit line's old bit out, the new bit in          | BlockRunner::Line, tickloop/SplitLine.h           |
-    | demodulator, sum of a sample's ticks, mean          | TickChains::integrate; BlockRunner::runBlock           |
+    | demodulator, sum of a sample's ticks, mean          | TickChains::integrate; BlockRunner::runBlock      |
     | no tick: the demodulator holds                      | BlockRunner::runBlock                             |
     | output filter, DC blocker, feedback high-pass, gain | tickloop/SampleStage.h: SampleStage::finish       |
-    | the modulation's factor steps on                    | ClockMotion::next                                 |
+    | the modulation's factor moves on by its increment   | ClockMotion::next                                 |
 */
 class PT2399DSMChannel
 {
@@ -116,7 +116,7 @@ public:
     }
 
     /** The echo's delay in seconds at a pin-6 setting: the line's bits over the clock, at every
-        oversampling factor alike; and the pin-6 setting, between the steps of the parameter, for a delay. */
+        oversampling factor alike; and the pin-6 setting for a delay, exact rather than on the parameter's interval. */
     static double lineDelaySecondsFor (float rpin6) noexcept { return PT2399Model::bitsPerFactor / clockHzFor (rpin6, 1); }
 
     static double rpin6ForLineDelay (double seconds) noexcept

@@ -7,7 +7,7 @@
 
 #include "maths/PortableMaths.h"
 
-/** A deliberately plain second implementation of the PT2399 channel, written step by step in the
+/** A deliberately plain second implementation of the PT2399 channel, written operation by operation in the
     order the model is defined, with no restructuring for speed. The production engine must give
     bit-identical output; this copy is what keeps it exact when it is made faster. Share no code
     with the production engine.
@@ -37,7 +37,7 @@ public:
         // The clock starts still, at its target, and the modulation from its start.
         updateGlideCoefficient();
         modFactor = 1.0;
-        modStep = 0.0;
+        modIncrement = 0.0;
         lfoCycles = 0.0;
         controlCountdown = 0;
         for (int w = 0; w < 4; ++w)
@@ -117,7 +117,7 @@ public:
             updateDemodCoefficient();
     }
 
-    bool clockIsStill() const { return modDepth <= 0.0f && modFactor == 1.0 && modStep == 0.0 && glideClockHz == targetClockHz; }
+    bool clockIsStill() const { return modDepth <= 0.0f && modFactor == 1.0 && modIncrement == 0.0 && glideClockHz == targetClockHz; }
 
     /** What this channel feeds back: its feedback signal scaled by the feedback. It goes into the
         channel's own next input, or, when two channels cross, into the other's. */
@@ -234,13 +234,13 @@ public:
         feedbackHpfLastInput = h;
         feedbackHpfLastOutput = feedbackSignal;
 
-        modFactor = modFactor + modStep;
+        modFactor = modFactor + modIncrement;
         return dc * outputGain;
     }
 
 private:
     /** A second-order low-pass as JUCE's IIR filter designs and runs it (makeLowPass, then
-        processSample at order 2), step by step. Its a0 is 1. */
+        processSample at order 2), operation by operation. Its a0 is 1. */
     struct LowPass
     {
         float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
@@ -284,12 +284,12 @@ private:
 
     void startControlPeriod()
     {
-        double step = (double) modRate * 16.0 / sampleRate;
+        double cycles = (double) modRate * 16.0 / sampleRate;
         double m0 = modulationAt (lfoCycles);
-        double m1 = modulationAt (lfoCycles + step);
+        double m1 = modulationAt (lfoCycles + cycles);
         modFactor = PortableMaths::exp2 ((double) modDepth * m0 / 1200.0);
-        modStep = (PortableMaths::exp2 ((double) modDepth * m1 / 1200.0) - modFactor) / 16.0;
-        lfoCycles = lfoCycles + step;
+        modIncrement = (PortableMaths::exp2 ((double) modDepth * m1 / 1200.0) - modFactor) / 16.0;
+        lfoCycles = lfoCycles + cycles;
 
         clockHz = glideClockHz * modFactor;
         updateDemodCoefficient();
@@ -340,7 +340,7 @@ private:
         std::vector<double> targets;
     };
 
-    /** A random walk, one step a cycle, eased from each target to the next with a half cosine. */
+    /** A random walk, a new target each cycle, eased from each target to the next with a half cosine. */
     double walkValue (Walk& walk, double cycles)
     {
         double n = std::floor (cycles);
@@ -350,7 +350,7 @@ private:
         return a + (b - a) * (1.0 - PortableMaths::cos (3.141592653589793 * f)) * 0.5;
     }
 
-    /** The walk starts at 0 and steps by up to 0.6 either way, turned back at -1 and 1. */
+    /** The walk starts at 0 and moves by up to 0.6 either way each cycle, turned back at -1 and 1. */
     double walkTarget (Walk& walk, size_t n)
     {
         while (walk.targets.size() <= n)
@@ -462,7 +462,7 @@ private:
     int modShape = 0;
     float modSpread = 90.0f;
     double modFactor = 1.0;
-    double modStep = 0.0;
+    double modIncrement = 0.0;
     double lfoCycles = 0.0;
     int controlCountdown = 0;
     // Random's walk and the right channel's own, then Tape's flutter and the right channel's own.

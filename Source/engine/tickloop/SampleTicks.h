@@ -60,7 +60,7 @@ namespace TickLoop
         }
 
         /** One tick at a weight and a noise value (one for every lane, or one for all): its input
-            for both outcomes, the bit that leaves the line at the bottom of oldBits, the step, and
+            for both outcomes, the bit that leaves the line at the bottom of oldBits, the integration, and
             the new bit, which enters newBits at the top and moves down, so that a finished word
             holds the bits in tick order. */
         template <typename Value>

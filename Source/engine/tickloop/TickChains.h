@@ -10,7 +10,7 @@ namespace TickLoop
         sample. Everything else a tick needs can be worked out ahead; these cannot, so their
         dependency chains set how fast the ticks can run.
 
-        Each tick waits on the decision of the tick before. The step therefore works out the
+        Each tick waits on the decision of the tick before. A tick therefore works out the
         integrators for both outcomes of that decision, which needs no decision, and then keeps the
         one that happened: only a blend waits on the decision.
     */

@@ -18,7 +18,7 @@ namespace TickLoop
         one (1): 1 - phase / ratio in double, narrowed to float, one per tick.
 
         A division per tick is slow. Consecutive weights differ by 1 / ratio, so an estimate walks
-        along in steps of the reciprocal, and is checked: the float is certain when both ends of a
+        along in strides of the reciprocal, and is checked: the float is certain when both ends of a
         margin far beyond the estimate's error (a few hundred double ulps at most) narrow to the
         same float. Otherwise that weight is divided after all. A certain float lies in [0, 1], as
         the exact weight does, so only a divided one needs the model's clamp.
