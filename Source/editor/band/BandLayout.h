@@ -18,7 +18,8 @@ namespace BandLayout
     inline constexpr int width = 678;
     inline constexpr int stripHeight = 22;
 
-    // As close to the sides as the strip's switches, and a gap that keeps neighbouring groups' labels apart.
+    // Twice as far in from the sides as the strip's switches, and a gap that keeps neighbouring
+    // groups' labels apart; the first row's two groups fill the width between the margins.
     inline constexpr int margin = 16;
     inline constexpr int groupGap = 16;
 
@@ -30,8 +31,7 @@ namespace BandLayout
     inline constexpr int captionTop = 63, captionHeight = 16;
     inline constexpr int rowPitch = 88;
 
-    /** The size of a kind of part, and the width of its slot: wide enough for the longest caption
-        it has, such as "Depth (100 cents)". */
+    /** The size of a kind of part. */
     constexpr juce::Point<int> sizeOf (BandPartKind kind)
     {
         switch (kind)
@@ -47,6 +47,8 @@ namespace BandLayout
         return {};
     }
 
+    /** The width of a kind of part's slot: room for its caption, for a knob the longest its readout
+        makes ("Depth (100 cents)"). */
     constexpr int slotWidthOf (BandPartKind kind)
     {
         switch (kind)
