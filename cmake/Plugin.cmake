@@ -22,10 +22,13 @@ juce_add_plugin(KESTREL
 
 target_sources(KESTREL PRIVATE
     Source/processor/AudioThreadParameters.cpp
+    Source/processor/ChipInputFade.cpp
     Source/processor/DryWetMix.cpp
     Source/processor/EchoTail.cpp
     Source/processor/EditorView.cpp
+    Source/processor/HoldingLoop.cpp
     Source/processor/HostBypass.cpp
+    Source/processor/InputGain.cpp
     Source/processor/LoadMeter.cpp
     Source/processor/ParameterCurves.cpp
     Source/processor/ParameterDocument.cpp

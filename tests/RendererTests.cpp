@@ -276,6 +276,12 @@ TEST_F (RenderTool, RefusesBadCommandLinesAndFilesWithoutWritingAnything)
         { { "in.wav", "out.wav", "--bpm", "fast" }, 2, "--bpm must be a tempo" },
         { { "in.wav", "out.wav", "--set", "DELAY_SYNC=1/5" }, 2, "'1/5' is not a number nor one of Free, 1/32T, 1/32," },
         { { "in.wav", "out.wav", "--set", "RPIN6=32x" }, 2, "'32x' is not a number" },
+        { { "in.wav", "out.wav", "--at", "1.5" }, 2, "--at needs a value" },
+        { { "in.wav", "out.wav", "--at", "1.5s", "HOLD=1" }, 2, "--at needs a time in seconds from 0 to 86400, or in whole samples" },
+        { { "in.wav", "out.wav", "--at", "-1", "HOLD=1" }, 2, "not '-1'" },
+        { { "in.wav", "out.wav", "--at", "10.5smp", "HOLD=1" }, 2, "not '10.5smp'" },
+        { { "in.wav", "out.wav", "--at", "1", "HOLD" }, 2, "--at needs ID=VALUE, not 'HOLD'" },
+        { { "in.wav", "out.wav", "--at", "1", "HOLD=on" }, 2, "--at HOLD=on: 'on' is not a number" },
         { { "in.wav", "in.wav" }, 2, "in.wav is the input file" },
         { { "in.wav", "./folder.wav/../in.wav" }, 2, "in.wav is the input file" },
         { { "in.wav", "link.wav" }, 2, "link.wav is the input file" },
@@ -549,6 +555,38 @@ TEST_F (RenderTool, RendersAStateFileExactlyAsTheSameSettings)
 
     for (const auto* state : { "rendered.state", "saved.state", "host.state" })
         EXPECT_EQ (render ({ "in.wav", "state.wav", "--state", state, "--tail", "0.2" }).channels, expected) << state;
+}
+
+TEST_F (RenderTool, SetsEachAtSettingAtItsSampleAsAHostsAutomationDoes)
+{
+    writeWav ("in.wav", { variedSignal (24000, 48000.0), variedSignal (24000, 48000.0) });
+
+    // In samples and in seconds, inside the 512-sample blocks and on their edges, two at once, and
+    // Hold pressed and let go.
+    const auto rendered = render ({ "in.wav", "at.wav", "--tail", "0", "--at", "1200smp", "FEEDBACK=0.8", "--at", "0.05", "HOLD=1", "--at",
+                                    "0.05", "RPIN6=20", "--at", "8192smp", "WET_LEVEL=-6", "--at", "0.4", "HOLD=0" });
+
+    PT2399EffectDSMProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    const std::map<int, ValuesByID> changes { { 1200, { { ParameterIDs::feedback, 0.8f } } },
+                                              { 2400, { { ParameterIDs::hold, 1.0f }, { ParameterIDs::rpin6, 20.0f } } },
+                                              { 8192, { { ParameterIDs::wetLevel, -6.0f } } },
+                                              { 19200, { { ParameterIDs::hold, 0.0f } } } };
+    const auto expected = runInBlocks (processor, { variedSignal (24000, 48000.0), variedSignal (24000, 48000.0) }, 16,
+                                       [&] (int start)
+                                       {
+                                           if (const auto found = changes.find (start); found != changes.end())
+                                               for (const auto& [id, value] : found->second)
+                                                   setParameter (processor, id.toRawUTF8(), value);
+                                       });
+
+    EXPECT_EQ (rendered.channels, expected);
+
+    // One past the render's end is not applied, and said so.
+    const auto late = run ({ "in.wav", "late.wav", "--tail", "0", "--at", "2", "HOLD=1" });
+    EXPECT_EQ (late.exitCode, 0);
+    EXPECT_NE (late.err.find ("warning: 1 --at setting falls after the end of the render (0.5 s) and was not applied"), std::string::npos)
+        << late.err;
 }
 
 TEST_F (RenderTool, SavesUserPresetsAndFindsThemByNameAfterTheFactoryOnes)

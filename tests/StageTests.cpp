@@ -30,6 +30,16 @@ namespace
             channel[start + i] += 0.5f * (float) std::sin (2.0 * M_PI * 1000.0 * (double) i / rate);
     }
 
+    /** The level of a stretch of a channel, RMS, in dB. */
+    double levelDb (const std::vector<float>& channel, double fromSeconds, double toSeconds)
+    {
+        double sum = 0.0;
+        const auto from = (size_t) (fromSeconds * rate), to = (size_t) (toSeconds * rate);
+        for (auto i = from; i < to; ++i)
+            sum += (double) channel[i] * channel[i];
+        return 10.0 * std::log10 (std::max (sum / (double) (to - from), 1.0e-30));
+    }
+
     /** Runs channels through a prepared processor in blocks; a change before the first block from a time on. */
     std::vector<std::vector<float>> run (PT2399EffectDSMProcessor& processor, std::vector<std::vector<float>> channels,
                                          double changeAt = -1.0, const std::function<void()>& change = {})
@@ -169,6 +179,26 @@ TEST (Duck, FollowsItsCurveFromQuietToLoud)
             << c.levelDb << " dB at depth " << c.depth;
 }
 
+TEST (Duck, GivesTheRepeatsBackWithinItsReleaseAfterThePlayingStops)
+{
+    // A second of a tone at -10 dBFS with the repeats sustained at the top of the feedback's
+    // sustaining range, then silence: half a second after the note ends the repeats are back
+    // within 3 dB of what they are with no ducking.
+    auto input = silence (2.0);
+    for (auto& channel : input)
+        for (size_t i = 0; i < (size_t) rate; ++i)
+            channel[i] = 0.316f * (float) std::sin (2.0 * M_PI * 440.0 * (double) i / rate);
+
+    const auto repeats = [&] (float duck)
+    {
+        WetOnly wet (0.9f);
+        setParameter (wet.processor, ParameterIDs::duck, duck);
+        return levelDb (run (wet.processor, input)[0], 1.45, 1.55);
+    };
+
+    EXPECT_NEAR (repeats (100.0f), repeats (0.0f), 3.0);
+}
+
 TEST (Duck, StepsTheRepeatsBackUnderALoudInput)
 {
     // A steady tone at -6 dBFS: the repeats drop by the whole depth's share of 24 dB.
@@ -187,6 +217,74 @@ TEST (Duck, StepsTheRepeatsBackUnderALoudInput)
     const auto open = wetLevel (0.0f);
     EXPECT_NEAR (20.0f * std::log10 (wetLevel (100.0f) / open), -24.0f, 0.5f);
     EXPECT_NEAR (20.0f * std::log10 (wetLevel (50.0f) / open), -12.0f, 0.5f);
+}
+
+//==============================================================================
+TEST (Hold, SustainsTheRepeatsAndLetsNothingNewIn)
+{
+    // A burst, Hold pressed before its first repeat, held for ten seconds while more is played,
+    // then let go: the feedback knob at 50 %. At the defaults, at a longer delay with the
+    // demodulator darker (so the chips lose more each time round), and at 1x, the noisiest.
+    struct Case
+    {
+        const char* what;
+        ValuesByID settings;
+    };
+
+    const Case cases[] {
+        { "the defaults", {} },
+        { "a long, dark delay", { { ParameterIDs::rpin6, 40.0f }, { ParameterIDs::c6, 47.0f } } },
+        { "1x", { { ParameterIDs::oversample, 0.0f } } },
+    };
+
+    constexpr double pressAt = 0.05, releaseAt = 10.05, playedAt = 4.0;
+
+    for (const auto& c : cases)
+    {
+        const auto hold = [&] (bool playWhileHolding, bool burst = true)
+        {
+            WetOnly wet (0.5f);
+            for (const auto& [id, value] : c.settings)
+                setParameter (wet.processor, id.toRawUTF8(), value);
+            wet.processor.prepareToPlay (rate, blockSize);
+
+            auto input = silence (releaseAt + 3.0);
+            for (auto& channel : input)
+            {
+                if (burst)
+                    addBurst (channel, 0.0);
+                if (playWhileHolding)
+                    addBurst (channel, playedAt);
+            }
+
+            return runInBlocks (wet.processor, input, blockSize,
+                                [&] (int start)
+                                {
+                                    if (start == (int) (pressAt * rate) / blockSize * blockSize)
+                                        setParameter (wet.processor, ParameterIDs::hold, 1.0f);
+                                    if (start == (int) (releaseAt * rate) / blockSize * blockSize)
+                                        setParameter (wet.processor, ParameterIDs::hold, 0.0f);
+                                });
+        };
+
+        const auto held = hold (false);
+        const auto early = levelDb (held[0], 0.5, 1.5), late = levelDb (held[0], releaseAt - 1.0, releaseAt);
+        EXPECT_LT (std::abs (late - early), 3.0) << c.what << ": from " << early << " dB to " << late << " dB over ten seconds";
+
+        // What is played while holding goes nowhere: the chips' input is shut, to the bit.
+        const auto playedOn = hold (true);
+        EXPECT_EQ (std::vector<float> (playedOn[0].begin() + (long) (playedAt * rate), playedOn[0].end()),
+                   std::vector<float> (held[0].begin() + (long) (playedAt * rate), held[0].end()))
+            << c.what;
+
+        // Let go, the repeats fade as the knob says: at 50 % four rounds take 24 dB away, once the
+        // feedback is back, as far as the chips' hiss (what an idle chip gives) lets them go.
+        const auto delay = PT2399DSMChannel::lineDelaySecondsFor (
+            c.settings.contains (ParameterIDs::rpin6) ? c.settings.at (ParameterIDs::rpin6) : PT2399DSMChannel::firstRpin6);
+        const auto after = releaseAt + 0.2 + 4.0 * delay;
+        const auto hiss = levelDb (hold (false, false)[0], after, after + delay);
+        EXPECT_LT (levelDb (held[0], after, after + delay), std::max (late - 12.0, hiss + 3.0)) << c.what;
+    }
 }
 
 //==============================================================================

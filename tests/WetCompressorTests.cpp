@@ -48,13 +48,13 @@ TEST_P (WetCompressorMatchesJuce, BitForBit)
     juceCompressor.setRelease (c.releaseMs);
     juceCompressor.reset();
 
-    WetCompressor compressor;
+    WetCompressor compressor ({ c.thresholdDb, c.ratio, c.attackMs, c.releaseMs });
 
     // Twice, to check that a second prepare starts the envelopes afresh.
     for (int pass = 0; pass < 2; ++pass)
     {
         juceCompressor.reset();
-        compressor.prepare (c.sampleRate, c.thresholdDb, c.ratio, c.attackMs, c.releaseMs);
+        compressor.prepare (c.sampleRate);
 
         std::vector<std::vector<float>> channels;
         for (int channel = 0; channel < c.numChannels; ++channel)
@@ -81,7 +81,7 @@ TEST_P (WetCompressorMatchesJuce, BitForBit)
             std::array<float*, 2> pointers {};
             for (int channel = 0; channel < c.numChannels; ++channel)
                 pointers[(size_t) channel] = channels[(size_t) channel].data() + start;
-            compressor.process (pointers.data(), c.numChannels, count);
+            compressor.process ({ pointers.data(), pointers.data(), c.numChannels, count });
             start += count;
         }
 

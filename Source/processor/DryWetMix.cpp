@@ -2,26 +2,36 @@
 
 #include "FiniteSamples.h"
 
-void DryWetMix::prepare (double sampleRate, float dry, float wet, bool passthrough, bool trails)
+namespace
 {
-    const auto reset = [sampleRate] (juce::SmoothedValue<float>& gain, double rampSeconds, float value)
-    {
-        gain.reset (sampleRate, rampSeconds);
-        gain.setCurrentAndTargetValue (value);
-    };
+    namespace ID = ParameterIDs;
+    using ParameterCurves::gainForLevel;
 
-    reset (dryGain, 0.2, dry);
-    reset (wetGain, 0.2, wet);
-    reset (passthroughMix, 0.1, passthrough ? 1.0f : 0.0f);
-    reset (chipInputFade, 0.1, passthrough && trails ? 1.0f : 0.0f);
-    reset (ringOut, 0.1, trails ? 1.0f : 0.0f);
+    // The levels' ramps, and the passthrough's and Trails', as long as ChipInputFade's.
+    constexpr double levelRampSeconds = 0.2, switchRampSeconds = 0.1;
 }
 
-void DryWetMix::setTargets (float dry, float wet, bool passthrough, bool trails)
+void DryWetMix::prepare (double sampleRate)
 {
-    dryGain.setTargetValue (dry);
-    wetGain.setTargetValue (wet);
-    chipInputFade.setTargetValue (passthrough && trails ? 1.0f : 0.0f);
+    dryGain.reset (sampleRate, levelRampSeconds);
+    wetGain.reset (sampleRate, levelRampSeconds);
+    passthroughMix.reset (sampleRate, switchRampSeconds);
+    ringOut.reset (sampleRate, switchRampSeconds);
+}
+
+void DryWetMix::reset (const BlockParameters& block)
+{
+    dryGain.setCurrentAndTargetValue (gainForLevel (block[ID::dryLevel]));
+    wetGain.setCurrentAndTargetValue (gainForLevel (block[ID::wetLevel]));
+    passthroughMix.setCurrentAndTargetValue (block.isOn (ID::passthrough) ? 1.0f : 0.0f);
+    ringOut.setCurrentAndTargetValue (block.isOn (ID::trails) ? 1.0f : 0.0f);
+}
+
+void DryWetMix::setTargets (const BlockParameters& block)
+{
+    const auto passthrough = block.isOn (ID::passthrough), trails = block.isOn (ID::trails);
+    dryGain.setTargetValue (gainForLevel (block[ID::dryLevel]));
+    wetGain.setTargetValue (gainForLevel (block[ID::wetLevel]));
 
     // The echoes ring out through a passthrough only if Trails was on as it came: while none is
     // heard, the wet path is set for the next; once one is under way, Trails turned on leaves the
@@ -34,24 +44,13 @@ void DryWetMix::setTargets (float dry, float wet, bool passthrough, bool trails)
     passthroughMix.setTargetValue (passthrough ? 1.0f : 0.0f);
 }
 
-/** With Trails, the chips' input fades out as the passthrough fades in, so that their echoes ring out. */
-void DryWetMix::fadeChipInput (float* const* wet, int numChannels, int length)
-{
-    if (! chipInputFade.isSmoothing() && juce::exactlyEqual (chipInputFade.getTargetValue(), 0.0f))
-        return;
-
-    for (int i = 0; i < length; ++i)
-    {
-        const auto keep = 1.0f - chipInputFade.getNextValue();
-        for (int channel = 0; channel < numChannels; ++channel)
-            wet[channel][i] *= keep;
-    }
-}
-
 /** Dry and wet at their smoothed gains, crossfaded to the raw input by the passthrough amount;
     where the echoes ring out, only the dry path crossfades, and the wet one sounds on at its level. */
-void DryWetMix::mix (float* const* wet, const float* const* dry, int numChannels, int length)
+void DryWetMix::process (const StageBlock& block) noexcept
 {
+    const auto* const* dry = block.dry;
+    auto* const* wet = block.wet;
+    const auto numChannels = block.numChannels, length = block.length;
     const auto ringing = ringOut.isSmoothing() ? -1.0f : ringOut.getTargetValue();
 
     const auto mix = [&] (int channel, int i, float d, float w, float p, float r)

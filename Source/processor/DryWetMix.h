@@ -1,31 +1,32 @@
 #pragma once
 
+#include "BlockParameters.h"
+#include "StageBlock.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** The end of the audio path: the dry and wet signals at their smoothed gains, crossfaded to the
     raw input by the passthrough amount. With Trails on as the passthrough comes, only the dry path
-    crossfades, the wet one sounds on at its level, and the chips' input fades out, so that the
-    echoes already in the chips ring out. Trails turned on while the passthrough is on fades the
-    chips' input out and leaves the wet path silent, as the passthrough left it; turned off while
-    the echoes ring, it fades them out and the chips' input back in. Every change ramps. */
+    crossfades and the wet one sounds on at its level, so that the echoes already in the chips ring
+    out (ChipInputFade shuts their input meanwhile). Trails turned on while the passthrough is on
+    leaves the wet path silent, as the passthrough left it; turned off while the echoes ring, it
+    fades them out. Every change ramps. */
 class DryWetMix
 {
 public:
-    /** Gains and passthrough where they are, no ramp under way: 0.2 s ramps for the gains, 0.1 s
-        for the passthrough and what Trails does. */
-    void prepare (double sampleRate, float dryGain, float wetGain, bool passthrough, bool trails);
+    /** 0.2 s ramps for the gains, 0.1 s for the passthrough and what Trails does. */
+    void prepare (double sampleRate);
+
+    /** Gains and passthrough at the block's settings, no ramp under way. */
+    void reset (const BlockParameters&);
 
     /** A block's targets; a change ramps from where it stands. */
-    void setTargets (float dryGain, float wetGain, bool passthrough, bool trails);
+    void setTargets (const BlockParameters&);
 
-    /** Before the chips: with Trails, their input fades as the passthrough rises. */
-    void fadeChipInput (float* const* wet, int numChannels, int length);
-
-    /** The mix into wet, from the raw input (dry) and the chips' output (wet). */
-    void mix (float* const* wet, const float* const* dry, int numChannels, int length);
+    /** The mix into the wet path, from the raw input (dry) and the chips' output (wet). */
+    void process (const StageBlock&) noexcept;
 
 private:
     juce::SmoothedValue<float> dryGain, wetGain, passthroughMix;
-    juce::SmoothedValue<float> chipInputFade;   // 1 shuts the chips' input: Trails during a passthrough
-    juce::SmoothedValue<float> ringOut;         // 1: the wet path sounds on through a passthrough
+    juce::SmoothedValue<float> ringOut;   // 1: the wet path sounds on through a passthrough
 };

@@ -1,12 +1,11 @@
 #include "HostBypass.h"
 
-void HostBypass::prepare (double sampleRate)
+void HostBypass::process (const StageBlock& block) noexcept
 {
-    fade.reset (sampleRate, rampSeconds);
-}
+    auto* const* output = block.wet;
+    const auto* const* input = block.dry;
+    const auto numChannels = block.numChannels, length = block.length;
 
-void HostBypass::process (float* const* output, const float* const* input, int numChannels, int length) noexcept
-{
     if (! fade.isSmoothing())
     {
         if (fade.getTargetValue() > 0.0f)

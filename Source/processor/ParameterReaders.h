@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockParameters.h"
 #include "ParameterModulation.h"
 #include "ParameterReader.h"
 #include "Parameters.h"
@@ -21,6 +22,15 @@ public:
 
     /** Audio thread: the value the audio uses, in the parameter's own units (see ParameterReader). */
     float load (ParameterIndex parameter) noexcept { return modulation.apply (parameter.value, readers[parameter.value].load()); }
+
+    /** Audio thread: every parameter once, for a block. */
+    BlockParameters readAll() noexcept
+    {
+        BlockParameters block;
+        for (size_t i = 0; i < readers.size(); ++i)
+            block.values[i] = modulation.apply (i, readers[i].load());
+        return block;
+    }
 
     /** From any thread, as load, without taking note of the value; a value that is no number reads
         as the parameter's default. */

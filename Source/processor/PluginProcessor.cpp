@@ -1,7 +1,6 @@
 #include "PluginProcessor.h"
 
 #include "EchoTail.h"
-#include "FiniteSamples.h"
 #include "OutputDisplay.h"
 #include "ParameterDocument.h"
 #include "editor/PluginEditor.h"
@@ -10,11 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-
-namespace
-{
-    using ParameterCurves::gainForLevel;
-}
 
 //==============================================================================
 PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
@@ -54,38 +48,35 @@ PT2399EffectDSMProcessor::EngineSetup PT2399EffectDSMProcessor::getEngineSetup()
 void PT2399EffectDSMProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
     sampleRate = newSampleRate;
-
-    // At the oversampling the parameter holds, so that a restored state starts on it.
-    const auto index = (int) parameterValues.load (ParameterIDs::oversample);
+    const auto block = parameterValues.readAll();
 
     for (auto& engine : dsmChannels)
         engine->prepare (newSampleRate);
 
-    if (index != currentOversampleIndex.load())
+    // At the oversampling the parameter holds, so that a restored state starts on it.
+    if (const auto index = block.choice (ParameterIDs::oversample); index != currentOversampleIndex.load())
         useOversampling (index);
 
     prepared = true;
 
-    // Threshold -18 dB, ratio 4, attack 8 ms, release 220 ms.
-    wetCompressor.prepare (newSampleRate, -18.0f, 4.0f, 8.0f, 220.0f);
+    // The stages start at the parameters' values, no ramp under way.
+    inputGain.prepare (newSampleRate);
+    chipInput.prepare (newSampleRate);
+    wetCompressor.prepare (newSampleRate);
+    wetDucker.prepare (newSampleRate);
+    dryWetMix.prepare (newSampleRate);
+    hostBypass.prepare (newSampleRate);
+    holdingLoop.prepare (newSampleRate, engineRampSeconds);
+    inputGain.reset (block);
+    chipInput.reset (block);
+    wetDucker.reset (block);
+    dryWetMix.reset (block);
+    holdingLoop.reset();
 
-    const auto resetGain = [newSampleRate] (juce::SmoothedValue<float>& gain, double rampSeconds, float value)
-    {
-        gain.reset (newSampleRate, rampSeconds);
-        gain.setCurrentAndTargetValue (value);
-    };
-
-    namespace ID = ParameterIDs;
-    resetGain (inputGain, 0.2, gainForLevel (parameterValues.load (ID::inputLevel)));
-    dryWetMix.prepare (newSampleRate, gainForLevel (parameterValues.load (ID::dryLevel)),
-                       gainForLevel (parameterValues.load (ID::wetLevel)), parameterValues.load (ID::passthrough) >= 0.5f,
-                       parameterValues.load (ID::trails) >= 0.5f);
-    wetDucker.prepare (newSampleRate, duckDepth());
     const auto rampSteps = (int) (engineRampSeconds * newSampleRate / engineRampStepSamples);
     brightness.prepare (engineRampStepSamples, rampSteps);
     feedback.prepare (engineRampStepSamples, rampSteps);
     enginesAfresh = true;
-    hostBypass.prepare (newSampleRate);
 
     // At least one sample, so that every block can be processed in pieces that fit.
     const auto dryLength = juce::jmax (samplesPerBlock, 1);
@@ -102,48 +93,27 @@ void PT2399EffectDSMProcessor::releaseResources()
 {}
 
 //==============================================================================
-PT2399EffectDSMProcessor::BlockSettings PT2399EffectDSMProcessor::readParameters()
+ClockMotion::Settings PT2399EffectDSMProcessor::clockMotionOf (const BlockParameters& block) noexcept
 {
     namespace ID = ParameterIDs;
-    auto& values = parameterValues;
-
-    inputGain.setTargetValue (gainForLevel (values.load (ID::inputLevel)));
-    dryWetMix.setTargets (gainForLevel (values.load (ID::dryLevel)), gainForLevel (values.load (ID::wetLevel)),
-                          values.load (ID::passthrough) >= 0.5f, values.load (ID::trails) >= 0.5f);
-    wetDucker.setDepth (duckDepth());
-
-    return { brightnessFor (values.load (ID::brightness)),
-             values.load (ID::feedbackHpf),
-             delayRpin6 (values.load (ID::rpin6), (int) values.load (ID::delaySync)),
-             values.load (ID::feedback),
-             values.load (ID::c3),
-             values.load (ID::c6),
-             values.load (ID::boostActivated) >= 0.5f,
-             (int) values.load (ID::oversample),
-             { values.load (ID::modRate), values.load (ID::modDepth), (int) values.load (ID::modShape), values.load (ID::modSpread),
-               values.load (ID::glide) },
-             (int) values.load (ID::stereoMode),
-             values.load (ID::tap) >= 0.5f };
+    return { block[ID::modRate], block[ID::modDepth], block.choice (ID::modShape), block[ID::modSpread], block[ID::glide] };
 }
 
-float PT2399EffectDSMProcessor::brightnessFor (float percent) noexcept
+float PT2399EffectDSMProcessor::brightnessOf (const BlockParameters& block) noexcept
 {
-    return juce::jlimit (0.0f, 1.0f, percent * 0.01f);
-}
-
-float PT2399EffectDSMProcessor::duckDepth() noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, parameterValues.load (ParameterIDs::duck) * 0.01f);
+    return juce::jlimit (0.0f, 1.0f, block[ParameterIDs::brightness] * 0.01f);
 }
 
 double PT2399EffectDSMProcessor::echoTailSeconds() const noexcept
 {
     namespace ID = ParameterIDs;
     const auto rpin6 = delayRpin6 (parameterValues.peek (ID::rpin6), (int) parameterValues.peek (ID::delaySync));
+    const auto holding = parameterValues.peek (ID::hold) >= 0.5f;
+    const auto loopFeedback = holding ? HoldingLoop::sustainingFeedback : parameterValues.peek (ID::feedback);
 
     // In the chips' passband the loop's gain is the feedback: the tap's normalisation brings what
     // leaves the chip back to the level that went in.
-    return EchoTail::seconds (PT2399DSMChannel::lineDelaySecondsFor (rpin6), parameterValues.peek (ID::feedback));
+    return EchoTail::seconds (PT2399DSMChannel::lineDelaySecondsFor (rpin6), loopFeedback);
 }
 
 float PT2399EffectDSMProcessor::delayRpin6 (float knob, int sync) const noexcept
@@ -176,52 +146,67 @@ void PT2399EffectDSMProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
 
 void PT2399EffectDSMProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed)
 {
+    namespace ID = ParameterIDs;
     juce::ScopedNoDenormals noDenormals;
     const auto startTime = std::chrono::steady_clock::now();
 
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = juce::jmin (buffer.getNumChannels(), 2);
     tempo.readHost (getPlayHead());
-    const auto settings = readParameters();
+    const auto block = parameterValues.readAll();
 
-    hostTap.read (settings.tap, audioTimeMs);
+    hostTap.read (block.isOn (ID::tap), audioTimeMs);
     audioTimeMs += numSamples * 1000.0 / sampleRate.load();
 
-    if (settings.oversampleIndex != currentOversampleIndex.load())
-        useOversampling (settings.oversampleIndex);
+    if (const auto index = block.choice (ID::oversample); index != currentOversampleIndex.load())
+        useOversampling (index);
 
     for (int channel = 0; channel < numChannels; ++channel)
-        dsmChannels[(size_t) channel]->setClockMotion (settings.motion);
+        dsmChannels[(size_t) channel]->setClockMotion (clockMotionOf (block));
+
+    const auto rpin6 = delayRpin6 (block[ID::rpin6], block.choice (ID::delaySync));
+    holdingLoop.setTargets (block.isOn (ID::hold), PT2399DSMChannel::lineDelaySecondsFor (rpin6));
 
     // Prepared afresh, the chips hold silence: the first block's settings take their place at once.
+    const auto brightnessTarget = brightnessOf (block);
+    const auto feedbackTarget = holdingLoop.feedbackFor (block[ID::feedback]);
+
     if (std::exchange (enginesAfresh, false))
     {
-        brightness.jumpTo (settings.brightness);
-        feedback.jumpTo (settings.feedback);
-        hostBypass.jumpTo (bypassed);
+        brightness.jumpTo (brightnessTarget);
+        feedback.jumpTo (feedbackTarget);
+        hostBypass.reset (bypassed);
     }
 
-    brightness.setTarget (settings.brightness);
-    feedback.setTarget (settings.feedback);
-    hostBypass.setBypassed (bypassed);
+    brightness.setTarget (brightnessTarget);
+    feedback.setTarget (feedbackTarget);
+    hostBypass.setTarget (bypassed);
+    inputGain.setTargets (block);
+    chipInput.setTargets (block);
+    wetDucker.setTargets (block);
+    dryWetMix.setTargets (block);
 
-    // A block longer than announced goes through in pieces that fit dryBuffer, and a moving
-    // brightness or feedback in pieces of their steps; the result is the same as in one piece.
-    // Before the first prepareToPlay there is nothing to process with.
+    // A block longer than announced goes through in pieces that fit dryBuffer, a moving brightness
+    // or feedback in pieces of their steps, and a held loop in its rounds; the result is the same as
+    // in one piece. Before the first prepareToPlay there is nothing to process with.
     const auto sectionLength = dryBuffer.getNumSamples();
 
     for (int start = 0; sectionLength > 0 && start < numSamples;)
     {
-        const auto length = std::min ({ sectionLength, numSamples - start, brightness.samplesToNextStep(), feedback.samplesToNextStep() });
+        const auto length = std::min ({ sectionLength, numSamples - start, brightness.samplesToNextStep(), feedback.samplesToNextStep(),
+                                        holdingLoop.samplesToRoundEnd() });
 
         for (int channel = 0; channel < numChannels; ++channel)
-            dsmChannels[(size_t) channel]->setParameters (brightness.current(), settings.boost, settings.feedbackHpf, settings.rpin6,
-                                                          feedback.current(), settings.c3, settings.c6);
+            dsmChannels[(size_t) channel]->setParameters (brightness.current(), block.isOn (ID::boostActivated), block[ID::feedbackHpf],
+                                                          rpin6, feedback.current(), block[ID::c3], block[ID::c6]);
 
-        processSection (buffer, numChannels, start, length, settings);
+        const auto roundEnded = processSection (buffer, numChannels, start, length, block.choice (ID::stereoMode));
         brightness.advance (length);
         feedback.advance (length);
         start += length;
+
+        if (roundEnded)
+            feedback.setTarget (holdingLoop.feedbackFor (block[ID::feedback]));
     }
 
     // Against the block's own duration: hosts need not send the length they announced. Unprepared,
@@ -230,8 +215,7 @@ void PT2399EffectDSMProcessor::process (juce::AudioBuffer<float>& buffer, bool b
     cpuLoad.addBlock (elapsed.count(), sectionLength > 0 ? numSamples / sampleRate.load() : 0.0);
 }
 
-void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length,
-                                               const BlockSettings& settings)
+bool PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length, int stereoMode)
 {
     std::array<float*, 2> wet {};
     std::array<float*, 2> dry {};
@@ -242,85 +226,59 @@ void PT2399EffectDSMProcessor::processSection (juce::AudioBuffer<float>& buffer,
         dry[(size_t) channel] = dryBuffer.getWritePointer (channel);
     }
 
-    applyInputGain (wet.data(), dry.data(), numChannels, length);
-    dryWetMix.fadeChipInput (wet.data(), numChannels, length);
-    routeChipInput (wet.data(), numChannels, length, settings.stereoMode);
-    runEngines (wet.data(), numChannels, length, settings.stereoMode);
-    wetCompressor.process (wet.data(), numChannels, length);
-    wetDucker.process (dry.data(), wet.data(), numChannels, length);
-    dryWetMix.mix (wet.data(), dry.data(), numChannels, length);
-    hostBypass.process (wet.data(), dry.data(), numChannels, length);
-    feedDisplay (wet.data(), numChannels, length);
-}
-
-/** Keeps the raw input as the dry signal and scales the wet one by the smoothed input gain. */
-void PT2399EffectDSMProcessor::applyInputGain (float* const* wet, float* const* dry, int numChannels, int length)
-{
-    const auto apply = [&] (int channel, int i, float gain)
-    {
-        const auto x = FiniteSamples::orSilence (wet[channel][i]);
-        dry[channel][i] = x;
-        wet[channel][i] = x * gain;
-    };
-
-    // A gain that has arrived gives its target at every sample: read it once, and the loops have
-    // no smoother in them.
-    if (! inputGain.isSmoothing())
-    {
-        const auto gain = inputGain.getTargetValue();
-        for (int channel = 0; channel < numChannels; ++channel)
-            for (int i = 0; i < length; ++i)
-                apply (channel, i, gain);
-        return;
-    }
-
-    for (int i = 0; i < length; ++i)
-    {
-        const auto gain = inputGain.getNextValue();
-        for (int channel = 0; channel < numChannels; ++channel)
-            apply (channel, i, gain);
-    }
+    const StageBlock section { wet.data(), dry.data(), numChannels, length };
+    inputGain.process (section);
+    chipInput.process (section);
+    routeChipInput (section, stereoMode);
+    runEngines (section, stereoMode);
+    const auto roundEnded = holdingLoop.listen (section);
+    wetCompressor.process (section);
+    wetDucker.process (section);
+    dryWetMix.process (section);
+    hostBypass.process (section);
+    feedDisplay (section);
+    return roundEnded;
 }
 
 /** Ping-pong: both inputs, summed and halved, into the left chip; the right chip hears only the left's repeats. */
-void PT2399EffectDSMProcessor::routeChipInput (float* const* wet, int numChannels, int length, int stereoMode)
+void PT2399EffectDSMProcessor::routeChipInput (const StageBlock& section, int stereoMode) noexcept
 {
-    if (stereoMode != ParameterChoices::pingPong || numChannels != 2)
+    if (stereoMode != ParameterChoices::pingPong || section.numChannels != 2)
         return;
 
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < section.length; ++i)
     {
-        wet[0][i] = (wet[0][i] + wet[1][i]) * 0.5f;
-        wet[1][i] = 0.0f;
+        section.wet[0][i] = (section.wet[0][i] + section.wet[1][i]) * 0.5f;
+        section.wet[1][i] = 0.0f;
     }
 }
 
-void PT2399EffectDSMProcessor::runEngines (float* const* wet, int numChannels, int length, int stereoMode)
+void PT2399EffectDSMProcessor::runEngines (const StageBlock& section, int stereoMode)
 {
     // Both engines in one pass where there are two: same samples, half the waiting. Ping-pong and
     // Cross wire each chip's feedback into the other; on a mono bus there is no other, as on Dual.
     const auto wiring = stereoMode == ParameterChoices::dual ? PT2399DSMChannel::Feedback::own : PT2399DSMChannel::Feedback::crossed;
 
-    if (numChannels == 2)
-        PT2399DSMChannel::processPair (*dsmChannels[0], wet[0], *dsmChannels[1], wet[1], length, wiring);
-    else if (numChannels == 1)
-        dsmChannels[0]->process (wet[0], length);
+    if (section.numChannels == 2)
+        PT2399DSMChannel::processPair (*dsmChannels[0], section.wet[0], *dsmChannels[1], section.wet[1], section.length, wiring);
+    else if (section.numChannels == 1)
+        dsmChannels[0]->process (section.wet[0], section.length);
 }
 
 /** One display value per millisecond: the mean of the channels' output. */
-void PT2399EffectDSMProcessor::feedDisplay (const float* const* output, int numChannels, int length)
+void PT2399EffectDSMProcessor::feedDisplay (const StageBlock& section)
 {
-    if (numChannels == 0)
+    if (section.numChannels == 0)
         return;
 
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < section.length; ++i)
     {
         auto sum = 0.0f;
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            sum += output[channel][i];
+        for (int channel = 0; channel < section.numChannels; ++channel)
+            sum += section.wet[channel][i];
 
-        const auto mean = sum / (float) numChannels;
+        const auto mean = sum / (float) section.numChannels;
         scopeCounter += 1.0;
 
         while (scopeCounter >= scopeInterval)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ChipInputFade.h"
 #include "DryWetMix.h"
 #include "EditorView.h"
+#include "HoldingLoop.h"
 #include "HostBypass.h"
+#include "InputGain.h"
 #include "LoadMeter.h"
 #include "ParameterModulation.h"
 #include "ParameterReaders.h"
@@ -115,22 +118,12 @@ public:
     void applyTappedBeat (double beatMs);
 
 private:
-    /** One block's parameter values, each read once. */
-    struct BlockSettings
-    {
-        float brightness, feedbackHpf, rpin6, feedback, c3, c6;
-        bool boost;
-        int oversampleIndex;
-        ClockMotion::Settings motion;
-        int stereoMode;
-        bool tap;
-    };
-
-    BlockSettings readParameters();
     float delayRpin6 (float knob, int sync) const noexcept;
-    float duckDepth() noexcept;
-    static float brightnessFor (float percent) noexcept;
     void useOversampling (int oversampleIndex);
+
+    // What the engines take of a block's parameters.
+    static ClockMotion::Settings clockMotionOf (const BlockParameters&) noexcept;
+    static float brightnessOf (const BlockParameters&) noexcept;
 
     /** Message thread: takes the beats that the TAP parameter made. */
     void timerCallback() override;
@@ -139,16 +132,20 @@ private:
     void restore (juce::XmlElement& state);
 
     // The stages of a piece of a block, in order.
-    void processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length, const BlockSettings&);
-    void applyInputGain (float* const* wet, float* const* dry, int numChannels, int length);
-    void routeChipInput (float* const* wet, int numChannels, int length, int stereoMode);
-    void runEngines (float* const* wet, int numChannels, int length, int stereoMode);
-    void feedDisplay (const float* const* output, int numChannels, int length);
+    /** True when the section ended a round of Hold's loop. */
+    bool processSection (juce::AudioBuffer<float>& buffer, int numChannels, int start, int length, int stereoMode);
+    static void routeChipInput (const StageBlock&, int stereoMode) noexcept;
+    void runEngines (const StageBlock&, int stereoMode);
+    void feedDisplay (const StageBlock&);
 
     std::array<std::unique_ptr<PT2399DSMChannel>, 2> dsmChannels;
+    InputGain inputGain;
+    ChipInputFade chipInput;
     WetCompressor wetCompressor;
     WetDucker wetDucker;
+    DryWetMix dryWetMix;
     HostBypass hostBypass;
+    HoldingLoop holdingLoop;
 
     // Brightness moves the chips' filters' corners, and feedback the level of what goes round the
     // loop: a jump rings the filters or steps the echoes. Each is ramped as the levels are, in
@@ -165,8 +162,6 @@ private:
     juce::AudioBuffer<float> dryBuffer;
     ParameterReaders parameterValues { parameters, modulation };
 
-    juce::SmoothedValue<float> inputGain;
-    DryWetMix dryWetMix;
     double scopeInterval = 1.0;
     double scopeCounter = 0.0;
     ScopeRing scopeRing;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StageBlock.h"
+
 #include <array>
 
 /** The compressor on the wet signal: juce::dsp::Compressor with its default peak envelope, copied
@@ -10,14 +12,28 @@
 class WetCompressor
 {
 public:
-    /** Sets the sample rate and the settings, as juce::dsp::Compressor's prepare, setThreshold,
-        setRatio, setAttack and setRelease do, and clears the envelopes. */
-    void prepare (double sampleRate, float thresholdDb, float ratio, float attackMs, float releaseMs);
+    struct Settings
+    {
+        float thresholdDb, ratio, attackMs, releaseMs;
+    };
 
-    /** Compresses up to two channels of numSamples samples in place, each with its own envelope. */
-    void process (float* const* channels, int numChannels, int numSamples) noexcept;
+    /** What KESTREL compresses its repeats with. */
+    static constexpr Settings repeats { -18.0f, 4.0f, 8.0f, 220.0f };
+
+    explicit WetCompressor (Settings settingsToUse = repeats) : settings (settingsToUse) {}
+
+    /** Works out the settings at the sample rate, as juce::dsp::Compressor's prepare, setThreshold,
+        setRatio, setAttack and setRelease do, and clears the envelopes. */
+    void prepare (double sampleRate);
+
+    /** Clears the envelopes. */
+    void reset() noexcept { envelopes = {}; }
+
+    /** Compresses up to two channels of the wet path in place, each with its own envelope. */
+    void process (const StageBlock&) noexcept;
 
 private:
+    const Settings settings;
     float threshold = 1.0f, thresholdInverse = 1.0f, gainExponent = 0.0f;
     float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
     std::array<float, 2> envelopes {};

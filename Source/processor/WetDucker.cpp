@@ -5,15 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
-void WetDucker::prepare (double sampleRate, float depth)
+void WetDucker::prepare (double sampleRate)
 {
     depthRamp.reset (sampleRate, depthRampSeconds);
-    depthRamp.setCurrentAndTargetValue (depth);
 
-    // One-pole coefficients: the follower closes 1 - 1/e of the gap in the attack or release time.
+    // One-pole coefficients: the follower closes 1 - 1/e of the gap in the attack or its release time.
     attackCoefficient = (float) PortableMaths::exp (-1000.0 / (attackMs * sampleRate));
-    releaseCoefficient = (float) PortableMaths::exp (-1000.0 / (releaseMs * sampleRate));
-    level = 0.0f;
+    followerReleaseCoefficient = (float) PortableMaths::exp (-1000.0 / (followerReleaseMs * sampleRate));
+    releaseDbPerSample = (float) (deepestDropDb * 1000.0 / (releaseMs * sampleRate));
+}
+
+void WetDucker::reset (const BlockParameters& block)
+{
+    depthRamp.setCurrentAndTargetValue (depthOf (block));
+    level = dropDb = 0.0f;
+}
+
+float WetDucker::depthOf (const BlockParameters& block) noexcept
+{
+    return std::clamp (block[ParameterIDs::duck] * 0.01f, 0.0f, 1.0f);
 }
 
 float WetDucker::dropDbFor (float peak, float depth) noexcept
@@ -25,27 +35,35 @@ float WetDucker::dropDbFor (float peak, float depth) noexcept
     return deepestDropDb * depth * x * x * (3.0f - 2.0f * x);
 }
 
-void WetDucker::process (const float* const* input, float* const* wet, int numChannels, int numSamples) noexcept
+void WetDucker::process (const StageBlock& block) noexcept
 {
     const auto ramping = depthRamp.isSmoothing();
     const auto steadyDepth = depthRamp.getTargetValue();
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < block.length; ++i)
     {
         const auto depth = ramping ? depthRamp.getNextValue() : steadyDepth;
 
         auto peak = 0.0f;
-        for (int channel = 0; channel < numChannels; ++channel)
-            peak = std::max (peak, std::abs (input[channel][i]));
+        for (int channel = 0; channel < block.numChannels; ++channel)
+            peak = std::max (peak, std::abs (block.dry[channel][i]));
 
-        const auto coefficient = peak > level ? attackCoefficient : releaseCoefficient;
+        const auto coefficient = peak > level ? attackCoefficient : followerReleaseCoefficient;
         level = peak + (level - peak) * coefficient;
 
-        if (depth <= 0.0f)
-            continue;
+        // The drop follows a deeper one at once (the follower's attack shapes it) and lets go at
+        // the release's pace.
+        const auto target = depth > 0.0f ? dropDbFor (level, depth) : 0.0f;
+        dropDb = std::max (target, dropDb - releaseDbPerSample);
 
-        const auto gain = std::pow (10.0f, -0.05f * dropDbFor (level, depth));
-        for (int channel = 0; channel < numChannels; ++channel)
-            wet[channel][i] *= gain;
+        if (dropDb <= 0.0f)
+        {
+            dropDb = 0.0f;
+            continue;
+        }
+
+        const auto gain = std::pow (10.0f, -0.05f * dropDb);
+        for (int channel = 0; channel < block.numChannels; ++channel)
+            block.wet[channel][i] *= gain;
     }
 }
