@@ -1,7 +1,8 @@
 // KESTREL's speed: the real-time factor of processBlock in stereo at 48 kHz with 512-sample blocks and
 // the cost of one modulator tick, beside the same figures for the literal reference engine kept
 // with the tests, and the floor: the cost of a tick's loop-carried chains alone. The settings with
-// the clock in motion (modulated, gliding) and the crossing stereo modes are also set against the same settings at rest, on Dual.
+// the clock in motion (modulated, gliding) and the crossing stereo modes are also set against the same settings at rest, on Dual,
+// and the feedback low-pass on against the same setting with it off.
 // Where the processor runs the AVX2 copy of the vector code, each setting runs with the portable copy as well.
 // The CLAP plug-in runs the same blocks through its process call, without events and with a parameter
 // event every 64 samples, set against processBlock.
@@ -37,6 +38,7 @@ namespace
         float glideTo = 0.0f;              // above 0: every other block sets the delay to this, so a glide is always under way
         const char* base = nullptr;        // the same setting with the clock still, or on Dual, whose time this one's is set against
         int stereoMode = ParameterChoices::dual;
+        float feedbackLpfHz = PT2399Model::maxFeedbackLpfHz;   // the feedback low-pass, off at its top
 
         /** The DELAY_SYNC choice: "Free" unless a note value is given. */
         int syncChoice() const { return syncNote != nullptr ? TempoSync::choices().indexOf (syncNote) : TempoSync::free; }
@@ -64,6 +66,7 @@ namespace
         { "defaults, cross", 4, 10.0f, nullptr, {}, 0.0f, defaults, ParameterChoices::cross },
         { "worst, ping-pong", 5, 0.5f, nullptr, {}, 0.0f, worst, ParameterChoices::pingPong },
         { "worst, cross", 5, 0.5f, nullptr, {}, 0.0f, worst, ParameterChoices::cross },
+        { "defaults, LPF on", 4, 10.0f, nullptr, {}, 0.0f, defaults, ParameterChoices::dual, 2000.0f },
     };
 
     /** The delay setting of a block: a setting that glides turns back and forth. */
@@ -127,6 +130,7 @@ namespace
         TestHelpers::setParameter (processor, ParameterIDs::modSpread, setting.motion.spreadDegrees);
         TestHelpers::setParameter (processor, ParameterIDs::glide, setting.motion.glideMs);
         TestHelpers::setParameter (processor, ParameterIDs::stereoMode, (float) setting.stereoMode);
+        TestHelpers::setParameter (processor, ParameterIDs::feedbackLpf, setting.feedbackLpfHz);
         processor.prepareToPlay (sampleRate, blockSize);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -182,6 +186,7 @@ namespace
                     const auto& m = setting.motion;
                     engine.setClockMotion (m.rateHz, m.depthCents, m.shape, m.spreadDegrees, m.glideMs);
                     engine.setParameters (0.0f, false, 10.0f, rpin6Of (setting, block), 0.0f, 100.0f, 100.0f);
+                    engine.setFeedbackLowPass (setting.feedbackLpfHz);
                 }
 
                 for (size_t i = 0; i < (size_t) blockSize; ++i)

@@ -31,6 +31,10 @@ namespace
     };
     // clang-format on
 
+    // The feedback low-pass's corners, visited block by block in the cases that low-pass: off at
+    // its top and above, the lowest corner and below it, and corners between.
+    const float feedbackLowPasses[] { PT2399Model::maxFeedbackLpfHz, 800.0f, 2500.0f, 19999.0f, 30000.0f, 5000.0f, 100.0f };
+
     // The clock's motions, visited block by block in moving cases: deep, fast and slow modulations,
     // spreads, glides under way while the delay changes, a glide with no modulation, and stillness.
     struct MotionSettings
@@ -73,7 +77,8 @@ namespace
         VectorPath::Kind path;   // both compiled copies of the vector code must give the model's bits
         int rate;
         int motion = still;
-        bool crossed = false;   // a pair whose feedback crosses, each engine taking the other's tap
+        bool crossed = false;     // a pair whose feedback crosses, each engine taking the other's tap
+        bool lowPassed = false;   // the feedback low-pass moves between corners and off; else it is never set
     };
 
     std::string nameOf (const ::testing::TestParamInfo<Case>& test)
@@ -83,7 +88,8 @@ namespace
         const auto motion = test.param.motion == still ? std::string()
                                                        : std::string ("Moving") + ClockMotion::shapeNames[(size_t) test.param.motion];
         return drives[(int) test.param.drive] + std::string ("Factor") + std::to_string (test.param.factor) + paths[test.param.path]
-            + std::to_string (test.param.rate) + "Hz" + motion + (test.param.crossed ? "Crossed" : "");
+            + std::to_string (test.param.rate) + "Hz" + motion + (test.param.crossed ? "Crossed" : "")
+            + (test.param.lowPassed ? "LowPassed" : "");
     }
 
     /** Every drive at every factor it is checked at, on each vector path, at 48 kHz; and at other
@@ -128,6 +134,26 @@ namespace
             for (const auto shape : { ClockMotion::sine, ClockMotion::tape })
                 for (const auto drive : { Drive::pairInStep, Drive::pairDrifting })
                     cases.push_back ({ 8, drive, path, 48000, shape, true });
+
+            // The feedback low-pass, alone and in pairs in and out of step, own and crossed, still
+            // and moving, and at a low rate, where its corners pass Nyquist.
+            // clang-format off
+            const Case lowPassed[] {
+                { 1, Drive::oneSampleAtATime, path, 48000 }, { 16, Drive::blocks, path, 48000 },
+                { 2, Drive::pairInStep, path, 48000 },       { 32, Drive::pairInStep, path, 48000 },
+                { 4, Drive::pairDrifting, path, 48000 },     { 16, Drive::pairInStep, path, 48000, still, true },
+                { 32, Drive::pairDrifting, path, 48000, still, true },
+                { 8, Drive::pairInStep, path, 48000, ClockMotion::sine, true },
+                { 8, Drive::pairDrifting, path, 48000, ClockMotion::tape, true },
+                { 16, Drive::blocks, path, 48000, ClockMotion::random },
+                { 8, Drive::pairInStep, path, 16000 },
+            };
+            // clang-format on
+            for (auto c : lowPassed)
+            {
+                c.lowPassed = true;
+                cases.push_back (c);
+            }
         }
         return cases;
     }
@@ -146,7 +172,7 @@ class EngineBitExactness : public ::testing::TestWithParam<Case>
 
 TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 {
-    const auto [factor, drive, path, sampleRate, motion, crossed] = GetParam();
+    const auto [factor, drive, path, sampleRate, motion, crossed, lowPassed] = GetParam();
     const ForcedPath forced (path);
     if (! forced.available)
         GTEST_SKIP() << "this processor cannot run the vector path";
@@ -209,6 +235,15 @@ TEST_P (EngineBitExactness, MatchesTheLiteralModel)
 
                 engines[(size_t) c]->setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);
                 references[(size_t) c]->setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);
+
+                if (lowPassed)
+                {
+                    // Now and then a pair's second engine takes the next corner, so that one filters
+                    // while the other does not, or each at its own corner.
+                    const auto corner = (block / 11 + (c == 1 && block % 4 == 1 ? 1u : 0u)) % std::size (feedbackLowPasses);
+                    engines[(size_t) c]->setFeedbackLowPass (feedbackLowPasses[corner]);
+                    references[(size_t) c]->setFeedbackLowPass (feedbackLowPasses[corner]);
+                }
             }
 
             auto* first = output[0].data() + start;

@@ -16,6 +16,7 @@ namespace
         float feedback = 0.0f;
         float c3 = 100.0f;
         float c6 = 100.0f;
+        float lpf = PT2399Model::maxFeedbackLpfHz;
     };
 
     std::vector<float> render (int factor, const EngineSettings& s, const std::vector<float>& input)
@@ -23,6 +24,7 @@ namespace
         PT2399DSMChannel engine (factor);
         engine.prepare (rate);
         engine.setParameters (s.brightness, s.boost, s.hpf, s.rpin6, s.feedback, s.c3, s.c6);
+        engine.setFeedbackLowPass (s.lpf);
 
         std::vector<float> output;
         output.reserve (input.size());
@@ -166,6 +168,8 @@ TEST (Engine, ClampsParametersToTheCircuit)
         { "negative feedback", { .feedback = -1.0f }, { .feedback = 0.0f } },
         { "high-pass below 10 Hz", { .hpf = 1.0f, .feedback = 1.0f }, { .hpf = 10.0f, .feedback = 1.0f } },
         { "high-pass above 440 Hz", { .hpf = 900.0f, .feedback = 1.0f }, { .hpf = 440.0f, .feedback = 1.0f } },
+        { "low-pass below 800 Hz", { .feedback = 1.0f, .lpf = 100.0f }, { .feedback = 1.0f, .lpf = 800.0f } },
+        { "low-pass above 20 kHz, off", { .feedback = 1.0f, .lpf = 50000.0f }, { .feedback = 1.0f, .lpf = 20000.0f } },
         { "brightness above 1", { .brightness = 1.7f }, { .brightness = 1.0f } },
         { "negative brightness", { .brightness = -0.5f }, { .brightness = 0.0f } },
     };
@@ -174,6 +178,51 @@ TEST (Engine, ClampsParametersToTheCircuit)
         EXPECT_EQ (render (4, c.outside, input), render (4, c.limit, input)) << c.name;
 
     EXPECT_NE (render (4, { .c3 = 22.0f }, input), render (4, { .c3 = 150.0f }, input));
+}
+
+TEST (Engine, DarkensEachRepeatWithTheFeedbackLowPass)
+{
+    // A burst of noise into silence. The first repeat has not been round the feedback loop yet;
+    // each one after it has been through the low-pass once more, so its share of high frequencies
+    // falls repeat by repeat against the same repeat with the filter off.
+    const auto delay = (int) std::lround (PT2399DSMChannel::lineDelaySecondsFor (10.0f) * rate);
+    constexpr int burst = 960;   // 20 ms
+    constexpr int tail = 240;    // the filters' ringing after a repeat
+
+    std::vector<float> input ((size_t) (5 * delay), 0.0f);
+    TestSignal::Noise noise (99);
+    for (int i = 0; i < burst; ++i)
+        input[(size_t) i] = noise.next() - 0.5f;
+
+    const auto off = render (16, { .feedback = 0.8f }, input);
+    const auto on = render (16, { .feedback = 0.8f, .lpf = 1500.0f }, input);
+
+    // A repeat's energy in its first difference over its energy, which grows with its frequencies.
+    const auto brightness = [&] (const std::vector<float>& output, int repeat)
+    {
+        auto energy = 0.0, differences = 0.0;
+        for (auto i = (size_t) (repeat * delay); i < (size_t) (repeat * delay + burst + tail); ++i)
+        {
+            energy += output[i] * output[i];
+            differences += (output[i] - output[i - 1]) * (output[i] - output[i - 1]);
+        }
+        return differences / energy;
+    };
+
+    auto share = brightness (on, 1) / brightness (off, 1);
+    EXPECT_NEAR (share, 1.0, 0.02) << "the first repeat";
+
+    for (int repeat = 2; repeat <= 4; ++repeat)
+    {
+        const auto darker = brightness (on, repeat) / brightness (off, repeat);
+        EXPECT_LT (darker, share) << "repeat " << repeat;
+        share = darker;
+
+        if (repeat == 2)
+        {
+            EXPECT_LT (darker, 0.7) << "one pass through a low-pass at 1.5 kHz";
+        }
+    }
 }
 
 TEST (Engine, StartsSilent)

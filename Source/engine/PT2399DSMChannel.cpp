@@ -16,6 +16,9 @@ namespace
     {
         return (size_t) (bits + 31) / 32;
     }
+
+    // 2π in float, as the model writes it for its one-poles.
+    constexpr float twoPi = 6.2831855f;
 }
 
 PT2399DSMChannel::PT2399DSMChannel (int factor, int channelIndex)
@@ -49,7 +52,12 @@ void PT2399DSMChannel::designLowPass (TickLoop::Biquad<float>& filter, float cor
 void PT2399DSMChannel::updateInputFilters()
 {
     designLowPass (state.filters.preFilter, toneCutoffHz, PT2399Model::inputFilterQ);
-    state.filters.preSmootherCoefficient = 1.0f - PortableMaths::expf (toneCutoffHz * -6.2831855f / (float) state.sampleRate);
+    state.filters.preSmootherCoefficient = onePoleCoefficient (toneCutoffHz);
+}
+
+float PT2399DSMChannel::onePoleCoefficient (float cornerHz) const noexcept
+{
+    return 1.0f - PortableMaths::expf (cornerHz * -twoPi / (float) state.sampleRate);
 }
 
 void PT2399DSMChannel::updateOutputFilter()
@@ -96,8 +104,20 @@ void PT2399DSMChannel::updateFeedbackHpfCoefficient()
         return;
     }
 
-    const auto rc = 1.0f / (feedbackHpfHz * 6.2831855f);
+    const auto rc = 1.0f / (feedbackHpfHz * twoPi);
     state.filters.feedbackHpfCoefficient = rc / (1.0f / (float) state.sampleRate + rc);
+}
+
+void PT2399DSMChannel::updateFeedbackLowPass()
+{
+    state.filters.feedbackLowPassed = feedbackLpfHz < PT2399Model::maxFeedbackLpfHz;
+    state.filters.feedbackLpfCoefficient = onePoleCoefficient (feedbackLpfHz);
+}
+
+void PT2399DSMChannel::setFeedbackLowPass (float cornerHz)
+{
+    feedbackLpfHz = std::clamp (cornerHz, PT2399Model::minFeedbackLpfHz, PT2399Model::maxFeedbackLpfHz);
+    updateFeedbackLowPass();
 }
 
 //==============================================================================
@@ -118,6 +138,7 @@ void PT2399DSMChannel::prepare (double newSampleRate)
     updateClock();
     updateDemodCoefficient();
     updateFeedbackHpfCoefficient();
+    updateFeedbackLowPass();
 
     state.integrator1 = state.integrator2 = 0.0f;
     state.clockPhase = 0.0;

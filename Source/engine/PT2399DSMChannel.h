@@ -12,7 +12,7 @@
 /** One audio channel of the PT2399 echo chip: the input is low-passed and soft-clipped, turned
     into a single-bit stream by a second-order delta-sigma modulator on its own clock, delayed in a
     bit line of fixed length, and turned back into audio by a one-pole demodulator. A high-passed
-    copy of the output feeds back into the next input sample.
+    copy of the output, low-passed too if asked, feeds back into the next input sample.
 
     As on the chip, the resistance on pin 6 sets the clock, and with it the delay time: the line
     length is fixed, so longer delays are coarser. The oversampling factor multiplies both the clock
@@ -21,9 +21,10 @@
     The clock moves sample by sample (ClockMotion): it glides to a new delay time and follows a
     modulation; without either it stands still, and a block runs at one clock as on the chip.
 
-    Call prepare() before the first sample, setClockMotion() and setParameters() once per block, in
-    that order, then process the block's samples. The engine allocates only when it is built: its line has room for the largest
-    oversampling factor, so that a change of factor (rebuild()) allocates nothing.
+    Call prepare() before the first sample, setClockMotion(), setParameters() and
+    setFeedbackLowPass() once per block, in that order, then process the block's samples. The engine
+    allocates only when it is built: its line has room for the largest oversampling factor, so that
+    a change of factor (rebuild()) allocates nothing.
 
     The modulator runs many clock ticks per sample, each waiting on the comparator decision of the
     one before. The tick loop therefore follows both outcomes of the decision until it is known, and
@@ -47,6 +48,7 @@
     | demodulator, sum of a sample's ticks, mean          | TickChains::integrate; BlockRunner::runBlock      |
     | no tick: the demodulator holds                      | BlockRunner::runBlock                             |
     | output filter, DC blocker, feedback high-pass, gain | tickloop/SampleStage.h: SampleStage::finish       |
+    | feedback low-pass, or when off the signal as it is  | tickloop/SampleFilters.h: SampleFilters::finish   |
     | the modulation's factor moves on by its increment   | ClockMotion::next                                 |
 */
 class PT2399DSMChannel
@@ -61,13 +63,19 @@ public:
 
     /** Becomes exactly what a newly built engine of this factor is once prepared at the sample rate
         this one has, without allocating: everything in the line is lost, and the parameters go
-        back to their first values until the next setParameters(). */
+        back to their first values until the next setParameters() and setFeedbackLowPass(). */
     void rebuild (int newOversamplingFactor);
 
     /** Stores the parameters, clamped to what the circuit can do, and recomputes everything derived
         from them. The delay line, the clock phase and the filter states are left alone, so a new
         delay time replays the bits already stored at the new clock rate. */
     void setParameters (float brightness, bool boost, float newFeedbackHpfHz, float newRpin6, float newFeedback, float newC3, float newC6);
+
+    /** The low-pass in the feedback loop: a one-pole at this corner on the feedback signal, after
+        the high-pass and, where two engines cross, before the crossing. The corner is held to
+        PT2399Model's range, and at its top the filter is off and skipped. Like the parameters, it
+        survives prepare(). */
+    void setFeedbackLowPass (float cornerHz);
 
     /** The clock's glide and modulation for the block. */
     void setClockMotion (const ClockMotion::Settings&);
@@ -90,11 +98,12 @@ public:
     static void processPair (PT2399DSMChannel& first, float* firstSamples, PT2399DSMChannel& second, float* secondSamples, int numSamples,
                              Feedback = Feedback::own);
 
-    /** Where a new engine's delay and feedback high-pass stand until its first setParameters(), and
-        again after a rebuild(): its clock starts, or glides, from there. The parameters' defaults
-        are these, so that a new engine sounds as the defaults do. */
+    /** Where a new engine's delay and feedback filters stand until they are first set, and again
+        after a rebuild(): its clock starts, or glides, from there. The parameters' defaults are
+        these, so that a new engine sounds as the defaults do. */
     static constexpr float firstRpin6 = 10.0f;   // 144.3 ms
     static constexpr float firstFeedbackHpfHz = PT2399Model::minFeedbackHpfHz;
+    static constexpr float firstFeedbackLpfHz = PT2399Model::maxFeedbackLpfHz;   // off
 
     /** The delay in milliseconds that a pin-6 setting gives on the chip (the line is a little
         shorter), in the precision it is given; and the pin-6 setting for a delay. */
@@ -139,6 +148,9 @@ private:
     void updateDemodCoefficient();
     void updateOutputFilter();
     void updateFeedbackHpfCoefficient();
+    void updateFeedbackLowPass();
+    /** A one-pole low-pass's coefficient at a corner, at the sample rate. */
+    float onePoleCoefficient (float cornerHz) const noexcept;
     void designLowPass (TickLoop::Biquad<float>& filter, float cornerHz, float q);
 
     int32_t oversamplingFactor;
@@ -147,6 +159,7 @@ private:
     float demodCornerConstant = PT2399Model::demodCornerHzTimesNanofarads;
     bool boostOff = false;
     float feedbackHpfHz = firstFeedbackHpfHz;
+    float feedbackLpfHz = firstFeedbackLpfHz;
     float rpin6 = firstRpin6;
     float c3 = 100.0f;
     float c6 = 100.0f;

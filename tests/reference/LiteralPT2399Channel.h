@@ -50,6 +50,7 @@ public:
         clockHz = glideClockHz;
         updateDemodCoefficient();
         updateFeedbackHpfCoefficient();
+        updateFeedbackLpfCoefficient();
 
         integrator1 = 0.0f;
         integrator2 = 0.0f;
@@ -71,6 +72,7 @@ public:
         lastDriven = 0.0f;
         feedbackHpfLastInput = 0.0f;
         feedbackHpfLastOutput = 0.0f;
+        feedbackLpfState = 0.0f;
         noiseState = 0x12345678u;
     }
 
@@ -117,11 +119,18 @@ public:
             updateDemodCoefficient();
     }
 
+    /** The low-pass in the feedback loop: a one-pole from 800 Hz up, off at 20 kHz and above. */
+    void setFeedbackLowPass (float cornerHz)
+    {
+        feedbackLpfHz = clampTo (cornerHz, 800.0f, 20000.0f);
+        updateFeedbackLpfCoefficient();
+    }
+
     bool clockIsStill() const { return modDepth <= 0.0f && modFactor == 1.0 && modIncrement == 0.0 && glideClockHz == targetClockHz; }
 
-    /** What this channel feeds back: its feedback signal scaled by the feedback. It goes into the
-        channel's own next input, or, when two channels cross, into the other's. */
-    float feedbackTap() const { return feedback * feedbackSignal; }
+    /** What this channel feeds back: its feedback signal, low-passed, scaled by the feedback. It
+        goes into the channel's own next input, or, when two channels cross, into the other's. */
+    float feedbackTap() const { return feedback * feedbackLpfState; }
 
     float processSample (float x) { return processSample (x, feedbackTap()); }
 
@@ -233,6 +242,12 @@ public:
         feedbackSignal = (h + feedbackHpfLastOutput - feedbackHpfLastInput) * feedbackHpfCoefficient;
         feedbackHpfLastInput = h;
         feedbackHpfLastOutput = feedbackSignal;
+        // Off, the low-pass is skipped and its state follows the signal, from which it starts when
+        // switched on.
+        if (feedbackLpfHz < 20000.0f)
+            feedbackLpfState = (feedbackSignal - feedbackLpfState) * feedbackLpfCoefficient + feedbackLpfState;
+        else
+            feedbackLpfState = feedbackSignal;
 
         modFactor = modFactor + modIncrement;
         return dc * outputGain;
@@ -400,10 +415,13 @@ private:
         return corner;
     }
 
+    /** A one-pole low-pass's coefficient at a corner: 1 - e^(-2π corner / sampleRate). */
+    float onePoleCoefficient (float cornerHz) { return 1.0f - PortableMaths::expf (cornerHz * -6.2831855f / (float) sampleRate); }
+
     void updateInputFilters()
     {
         preFilter.design (sampleRate, lowPassCorner(), 0.9f);
-        preSmootherCoefficient = 1.0f - PortableMaths::expf (toneCutoffHz * -6.2831855f / (float) sampleRate);
+        preSmootherCoefficient = onePoleCoefficient (toneCutoffHz);
     }
 
     void updateOutputFilter() { outputFilter.design (sampleRate, lowPassCorner(), 0.707f); }
@@ -451,6 +469,8 @@ private:
         }
     }
 
+    void updateFeedbackLpfCoefficient() { feedbackLpfCoefficient = onePoleCoefficient (feedbackLpfHz); }
+
     int32_t oversamplingFactor;
     int channel;
     double targetClockHz = 2443872.0;
@@ -480,6 +500,9 @@ private:
     float feedbackHpfCoefficient = 1.0f;
     float feedbackHpfLastInput = 0.0f;
     float feedbackHpfLastOutput = 0.0f;
+    float feedbackLpfHz = 20000.0f;
+    float feedbackLpfCoefficient = 0.0f;
+    float feedbackLpfState = 0.0f;
     float rpin6 = 10.0f;
     double clockHz = 2443872.0;
     double clockPhase = 0.0;

@@ -7,18 +7,25 @@ namespace TickLoop
 {
     /** What each sample of the engine passes through before the modulator ticks and after them:
         the feedback tap added to the input, the input low-pass and its smoother; then the output
-        low-pass, the DC blocker and the feedback high-pass. An engine keeps one of these in floats;
-        the block loop moves them into the lanes of registers, one engine per lane, and every lane
-        does the engine's operations in the engine's order. */
+        low-pass, the DC blocker, the feedback high-pass and the feedback low-pass. An engine keeps
+        one of these in floats; the block loop moves them into the lanes of registers, one engine
+        per lane, and every lane does the engine's operations in the engine's order. */
     template <typename Value> struct SampleFilters
     {
+        /** Where the feedback low-pass is on: a bool for an engine's own filters, a mask of lanes in registers. */
+        using Mask = decltype (Value {} < Value {});
+
         Biquad<Value> preFilter, outputFilter;
+
+        // The feedback signal is the high-passed output, and also the feedback low-pass's state where that is on.
         Value feedback {}, feedbackSignal {};
         Value preSmootherCoefficient {}, preSmootherState {};
         Value drive { 1.5f };
         Value dcBlockerCoefficient { 0.999f }, dcBlockerLastInput {}, dcBlockerLastOutput {};
         Value feedbackNormalisation { 1.0f / 0.6f };
         Value feedbackHpfCoefficient { 1.0f }, feedbackHpfLastInput {}, feedbackHpfLastOutput {};
+        Value feedbackLpfCoefficient { 1.0f };
+        Mask feedbackLowPassed {};
         Value outputGain { PT2399Model::outputGain };
 
         /** What the engine feeds back: its feedback signal scaled by the feedback. */
@@ -47,8 +54,10 @@ namespace TickLoop
         Value clipDrive() const noexcept { return drive < PT2399Model::smallestDrive ? Value {} + PT2399Model::smallestDrive : drive; }
 
         /** The demodulated value through the output low-pass and the DC blocker, which is the
-            engine's output before its gain; the feedback tap for the next sample comes off it. */
-        Value finish (Value demodulated) noexcept
+            engine's output before its gain; the feedback tap for the next sample comes off it.
+            lowPassing tells whether the feedback low-pass is on anywhere: where it is not, the
+            filter is skipped, and the signal passes as it is. */
+        Value finish (Value demodulated, bool lowPassing) noexcept
         {
             const auto y = outputFilter.process (demodulated);
 
@@ -57,9 +66,15 @@ namespace TickLoop
             dcBlockerLastOutput = dc;
 
             const auto h = dc * feedbackNormalisation;
-            feedbackSignal = (h + feedbackHpfLastOutput - feedbackHpfLastInput) * feedbackHpfCoefficient;
+            const auto highPassed = (h + feedbackHpfLastOutput - feedbackHpfLastInput) * feedbackHpfCoefficient;
             feedbackHpfLastInput = h;
-            feedbackHpfLastOutput = feedbackSignal;
+            feedbackHpfLastOutput = highPassed;
+
+            // Where the low-pass is off, its state follows the signal, from which it starts when switched on.
+            if (lowPassing)
+                feedbackSignal = feedbackLowPassed ? (highPassed - feedbackSignal) * feedbackLpfCoefficient + feedbackSignal : highPassed;
+            else
+                feedbackSignal = highPassed;
 
             return dc * outputGain;
         }
@@ -81,6 +96,8 @@ namespace TickLoop
             visit (feedbackHpfCoefficient, other.feedbackHpfCoefficient);
             visit (feedbackHpfLastInput, other.feedbackHpfLastInput);
             visit (feedbackHpfLastOutput, other.feedbackHpfLastOutput);
+            visit (feedbackLpfCoefficient, other.feedbackLpfCoefficient);
+            visit (feedbackLowPassed, other.feedbackLowPassed);
             visit (outputGain, other.outputGain);
         }
     };

@@ -23,16 +23,18 @@ namespace TickLoop
         static constexpr size_t engineOf (int lane) noexcept { return (size_t) lane % numEngines; }
 
         SampleFilters<Lanes> filters;
-        Lanes lastDriven;   // the soft-clipped input of the sample before
-        bool crossed;       // each engine takes the other's feedback tap
+        Lanes lastDriven;          // the soft-clipped input of the sample before
+        bool crossed;              // each engine takes the other's feedback tap
+        bool lowPassing = false;   // some engine's feedback low-pass is on
 
         explicit SampleStage (const Engines& engines, bool crossedFeedback = false) : crossed (numEngines == 2 && crossedFeedback)
         {
             for (int lane = 0; lane < 4; ++lane)
             {
                 auto& engine = *engines[engineOf (lane)];
-                filters.pairWith (engine.filters, [lane] (Lanes& lanes, float& value) { lanes[lane] = value; });
+                filters.pairWith (engine.filters, [lane] (auto& lanes, auto value) { lanes[lane] = value; });
                 lastDriven[lane] = engine.lastDriven;
+                lowPassing = lowPassing || engine.filters.feedbackLowPassed;
             }
         }
 
@@ -54,7 +56,7 @@ namespace TickLoop
         [[gnu::always_inline]] void finish (Lanes demodulated, Lanes driven, const Blocks& blocks, int i) noexcept
         {
             lastDriven = driven;
-            const auto output = filters.finish (demodulated);
+            const auto output = filters.finish (demodulated, lowPassing);
 
             for (size_t e = 0; e < numEngines; ++e)
                 blocks[e][i] = output[(int) e];
@@ -65,7 +67,7 @@ namespace TickLoop
             for (size_t e = 0; e < numEngines; ++e)
             {
                 auto& engine = *engines[e];
-                filters.pairWith (engine.filters, [e] (Lanes& lanes, float& value) { value = lanes[(int) e]; });
+                filters.pairWith (engine.filters, [e] (auto& lanes, auto& value) { value = lanes[(int) e]; });
                 engine.lastDriven = lastDriven[(int) e];
             }
         }
