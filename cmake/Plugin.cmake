@@ -25,7 +25,6 @@ target_sources(KESTREL PRIVATE
     Source/processor/ChipInputFade.cpp
     Source/processor/DryWetMix.cpp
     Source/processor/EchoTail.cpp
-    Source/processor/EditorView.cpp
     Source/processor/HoldingLoop.cpp
     Source/processor/HostBypass.cpp
     Source/processor/InputGain.cpp
@@ -35,10 +34,11 @@ target_sources(KESTREL PRIVATE
     Source/processor/ParameterText.cpp
     Source/processor/Parameters.cpp
     Source/processor/PluginProcessor.cpp
-    Source/processor/ScopeRing.cpp
     Source/processor/SteppedRamp.cpp
     Source/processor/WetCompressor.cpp
     Source/processor/WetDucker.cpp
+    Source/editorstate/EditorView.cpp
+    Source/editorstate/ScopeRing.cpp
     Source/presets/FactoryPresets.cpp
     Source/presets/Preset.cpp
     Source/presets/UserPresetFile.cpp
@@ -50,6 +50,7 @@ target_sources(KESTREL PRIVATE
     Source/platform/BoundedFile.cpp
     Source/platform/SafeXmlText.cpp
     Source/platform/XdgFolders.cpp
+    Source/text/NumberText.cpp
     Source/editor/CustomTooltipComponent.cpp
     Source/editor/EditorPreferences.cpp
     Source/editor/PluginEditor.cpp

@@ -2,7 +2,7 @@
 #include "editor/band/MomentarySwitch.h"
 #include "editor/look/EditorColours.h"
 #include "editor/look/EmbeddedResources.h"
-#include "processor/ZoomSteps.h"
+#include "editorstate/ZoomSteps.h"
 
 #include <juce_graphics/juce_graphics.h>
 

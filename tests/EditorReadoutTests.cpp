@@ -1,5 +1,5 @@
 #include "EditorTestFixture.h"
-#include "processor/OutputDisplay.h"
+#include "editorstate/OutputDisplay.h"
 
 using namespace TestHelpers;
 

@@ -1,7 +1,7 @@
 #include "EditorLayout.h"
 #include "EditorTestFixture.h"
 #include "editor/look/EmbeddedResources.h"
-#include "processor/ZoomSteps.h"
+#include "editorstate/ZoomSteps.h"
 
 #include <cmath>
 

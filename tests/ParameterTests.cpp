@@ -1,4 +1,5 @@
 #include "TestHelpers.h"
+#include "text/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,7 @@ TEST (ParameterTexts, ReadNumbersAlikeInEveryLocaleAndWithoutOverflow)
     if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") != nullptr)
     {
         EXPECT_EQ (ParameterText::unitFromText ("0.5 dB", " dB"), 0.5f);
-        EXPECT_EQ (ParameterText::finiteNumberFrom ("0.75"), 0.75);
+        EXPECT_EQ (NumberText::finiteNumberFrom ("0.75"), 0.75);
     }
     std::setlocale (LC_NUMERIC, saved.c_str());
 }

@@ -5,8 +5,9 @@
 //   kestrel-snapshot [--scale FACTOR] OUTPUT.png
 
 #include "editor/PluginEditor.h"
+#include "editorstate/ZoomSteps.h"
 #include "processor/Parameters.h"
-#include "processor/ZoomSteps.h"
+#include "text/NumberText.h"
 
 #include <iostream>
 
@@ -46,7 +47,7 @@ int main (int argc, char* argv[])
 
     if (args.size() == 3 && args[0] == "--scale")
     {
-        const auto factor = ParameterText::finiteNumberFrom (args[1]);
+        const auto factor = NumberText::finiteNumberFrom (args[1]);
 
         if (! factor || *factor <= 0.0 || *factor > maxScale)
             return usage();

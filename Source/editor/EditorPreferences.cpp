@@ -1,9 +1,9 @@
 #include "EditorPreferences.h"
 
+#include "editorstate/ZoomSteps.h"
 #include "platform/BoundedFile.h"
 #include "platform/SafeXmlText.h"
 #include "platform/XdgFolders.h"
-#include "processor/ZoomSteps.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "editor/look/EditorColours.h"
 #include "editor/look/EmbeddedResources.h"
 #include "editor/look/PanelStyle.h"
-#include "processor/ZoomSteps.h"
+#include "editorstate/ZoomSteps.h"
 
 #include <cmath>
 

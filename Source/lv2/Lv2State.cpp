@@ -1,4 +1,5 @@
 #include "Lv2State.h"
+#include "text/NumberText.h"
 
 #include "Lv2Uris.h"
 #include "platform/SafeXmlText.h"
@@ -110,7 +111,7 @@ std::map<juce::String, float> Lv2State::staleValuesFrom (const char* text, size_
     for (const auto& line : juce::StringArray::fromLines (juce::String::fromUTF8 (text, (int) length)))
     {
         const auto id = line.upToFirstOccurrenceOf (" ", false, false);
-        const auto number = ParameterText::finiteNumberFrom (line.fromFirstOccurrenceOf (" ", false, false));
+        const auto number = NumberText::finiteNumberFrom (line.fromFirstOccurrenceOf (" ", false, false));
 
         if (findParameterRow (id) != nullptr && number.has_value())
             values[id] = (float) *number;

@@ -1,4 +1,5 @@
 #include "ParameterDocument.h"
+#include "text/NumberText.h"
 
 #include "Parameters.h"
 
@@ -15,7 +16,7 @@ ParameterDocument::Reading ParameterDocument::read (const juce::XmlElement& docu
     {
         const auto id = entry->getStringAttribute (idAttribute);
         const auto value = entry->getStringAttribute (valueAttribute);
-        const auto number = ParameterText::finiteNumberFrom (value);
+        const auto number = NumberText::finiteNumberFrom (value);
 
         if (number.has_value() && id.isNotEmpty())
             reading.values[id] = *number;

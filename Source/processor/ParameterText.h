@@ -23,13 +23,6 @@ namespace ParameterText
     juce::String offAtTopToText (const ParameterRow&, float value, const juce::String& below);
     std::optional<float> offAtTopFromText (const ParameterRow&, const juce::String& text);
 
-    /** The number a text starts with, after spaces ("400 ms" is 400, "1e3" 1000); text that starts
-        with none reads as 0, and so does "nan". */
-    double leadingNumberFrom (const juce::String& text);
-
-    /** The whole text as a finite number, or nothing: "12abc", "nan", "inf" and "" are not numbers. */
-    std::optional<double> finiteNumberFrom (const juce::String& text);
-
     /** The editor's readout of a value, as the row's readout says ("144 ms"). */
     juce::String readoutToText (const ParameterRow&, double value);
 

@@ -381,8 +381,8 @@ inline constexpr std::array parameterTable {
                    .defaultValue = 0.0f,
                    .versionHint = 4,
                    .caption = "Hold",
-                   .tooltip = "Holds the repeats: nothing new goes in, and what is in the line goes round for as long as you hold. "
-                              "Shift-click or right-click to latch it." },
+                   .tooltip = "Holds the repeats: nothing new goes in, and what is in the line goes round for as long as you "
+                              "hold the switch. Shift-click, or right-click and choose Latch, to keep it on until the next click." },
 };
 
 inline constexpr int numParameters = (int) parameterTable.size();

@@ -1,9 +1,9 @@
 #include "PluginProcessor.h"
 
 #include "EchoTail.h"
-#include "OutputDisplay.h"
 #include "ParameterDocument.h"
 #include "editor/PluginEditor.h"
+#include "editorstate/OutputDisplay.h"
 #include "platform/SafeXmlText.h"
 #include "tempo/TempoSync.h"
 

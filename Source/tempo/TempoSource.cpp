@@ -1,6 +1,6 @@
 #include "TempoSource.h"
 
-#include "processor/Parameters.h"
+#include "text/NumberText.h"
 
 namespace
 {
@@ -42,7 +42,7 @@ void TempoSource::takeFrom (juce::XmlElement& state)
     // Left out, it was 120 BPM; damaged, it is no tempo to take.
     if (! state.hasAttribute (ownTempoAttribute))
         setOwnBpm (defaultBpm);
-    else if (const auto bpm = ParameterText::finiteNumberFrom (state.getStringAttribute (ownTempoAttribute)))
+    else if (const auto bpm = NumberText::finiteNumberFrom (state.getStringAttribute (ownTempoAttribute)))
         setOwnBpm (*bpm);
 
     state.removeAttribute (ownTempoAttribute);

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "editor/EditorPreferences.h"
-#include "processor/ZoomSteps.h"
+#include "editorstate/ZoomSteps.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

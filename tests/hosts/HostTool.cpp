@@ -19,6 +19,7 @@
 #include "WavFiles.h"
 #include "engine/PT2399Model.h"
 #include "processor/PluginProcessor.h"
+#include "text/NumberText.h"
 
 #include <juce_events/juce_events.h>
 
@@ -84,7 +85,7 @@ namespace
 
     double parseNumber (const juce::String& text)
     {
-        if (const auto number = ParameterText::finiteNumberFrom (text))
+        if (const auto number = NumberText::finiteNumberFrom (text))
             return *number;
 
         throw usage ("not a number: " + text);

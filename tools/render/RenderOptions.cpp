@@ -1,4 +1,5 @@
 #include "RenderOptions.h"
+#include "text/NumberText.h"
 
 #include "presets/FactoryPresets.h"
 #include "processor/Parameters.h"
@@ -49,7 +50,7 @@ namespace Renderer
                 if (const auto index = row->choices().indexOf (valueText.trim(), true); index >= 0)
                     return { row->id, (double) index };
 
-            const auto value = ParameterText::finiteNumberFrom (valueText);
+            const auto value = NumberText::finiteNumberFrom (valueText);
 
             if (! value)
                 throw usageError (
@@ -63,7 +64,7 @@ namespace Renderer
         TimedSetting parseTimedSetting (const juce::String& time, const juce::String& setting)
         {
             const auto inSamples = time.trim().endsWithIgnoreCase ("smp");
-            const auto number = ParameterText::finiteNumberFrom (inSamples ? time.trim().dropLastCharacters (3) : time);
+            const auto number = NumberText::finiteNumberFrom (inSamples ? time.trim().dropLastCharacters (3) : time);
             const auto limit = inSamples ? maxAtSeconds * maxSampleRate : maxAtSeconds;
 
             if (! number || *number < 0.0 || *number > limit || (inSamples && std::floor (*number) < *number))
@@ -103,7 +104,7 @@ namespace Renderer
 
         int parseBlockSize (const juce::String& text)
         {
-            const auto value = ParameterText::finiteNumberFrom (text);
+            const auto value = NumberText::finiteNumberFrom (text);
 
             if (! value || *value < 1.0 || *value > maxBlockSize || std::floor (*value) < *value)
                 throw usageError ("--block-size must be a whole number from 1 to " + juce::String (maxBlockSize) + ", not '" + text + "'");
@@ -113,7 +114,7 @@ namespace Renderer
 
         double parseBpm (const juce::String& text)
         {
-            const auto value = ParameterText::finiteNumberFrom (text);
+            const auto value = NumberText::finiteNumberFrom (text);
 
             if (! value || ! TempoSource::isUsable (*value))
                 throw usageError ("--bpm must be a tempo above 0 and up to " + juce::String (TempoSource::fastestBpm) + ", not '" + text
@@ -124,7 +125,7 @@ namespace Renderer
 
         double parseTail (const juce::String& text)
         {
-            const auto value = ParameterText::finiteNumberFrom (text);
+            const auto value = NumberText::finiteNumberFrom (text);
 
             if (! value || *value < 0.0 || *value > maxTailSeconds)
                 throw usageError ("--tail must be a number of seconds from 0 to " + juce::String (maxTailSeconds) + ", not '" + text + "'");

@@ -1,7 +1,7 @@
 #include "DotDisplay.h"
 
 #include "editor/look/EditorColours.h"
-#include "processor/OutputDisplay.h"
+#include "editorstate/OutputDisplay.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "ZoomSelector.h"
 
 #include "editor/look/EditorColours.h"
-#include "processor/ZoomSteps.h"
+#include "editorstate/ZoomSteps.h"
 
 namespace
 {
