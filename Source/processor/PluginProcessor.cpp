@@ -197,8 +197,12 @@ void PT2399EffectDSMProcessor::process (juce::AudioBuffer<float>& buffer, bool b
                                         holdingLoop.samplesToRoundEnd() });
 
         for (int channel = 0; channel < numChannels; ++channel)
-            dsmChannels[(size_t) channel]->setParameters (brightness.current(), block.isOn (ID::boostActivated), block[ID::feedbackHpf],
-                                                          rpin6, feedback.current(), block[ID::c3], block[ID::c6]);
+        {
+            auto& engine = *dsmChannels[(size_t) channel];
+            engine.setParameters (brightness.current(), block.isOn (ID::boostActivated), block[ID::feedbackHpf], rpin6, feedback.current(),
+                                  block[ID::c3], block[ID::c6]);
+            engine.setFeedbackLowPass (block[ID::feedbackLpf]);
+        }
 
         const auto roundEnded = processSection (buffer, numChannels, start, length, block.choice (ID::stereoMode));
         brightness.advance (length);
