@@ -6,7 +6,6 @@
 #include "engine/ClockMotion.h"
 #include "engine/DitherHistory.h"
 #include "engine/DitherNoise.h"
-#include "engine/PT2399Model.h"
 #include "maths/PortableMaths.h"
 
 #include <cstdint>
