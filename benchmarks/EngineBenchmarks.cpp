@@ -39,6 +39,7 @@ namespace
         const char* base = nullptr;        // the same setting with the clock still, or on Dual, whose time this one's is set against
         int stereoMode = ParameterChoices::dual;
         float feedbackLpfHz = PT2399Model::maxFeedbackLpfHz;   // the feedback low-pass, off at its top
+        bool hold = false;                                     // the repeats held: the processor listens to each round
 
         /** The DELAY_SYNC choice: "Free" unless a note value is given. */
         int syncChoice() const { return syncNote != nullptr ? TempoSync::choices().indexOf (syncNote) : TempoSync::free; }
@@ -67,6 +68,7 @@ namespace
         { "worst, ping-pong", 5, 0.5f, nullptr, {}, 0.0f, worst, ParameterChoices::pingPong },
         { "worst, cross", 5, 0.5f, nullptr, {}, 0.0f, worst, ParameterChoices::cross },
         { "defaults, LPF on", 4, 10.0f, nullptr, {}, 0.0f, defaults, ParameterChoices::dual, 2000.0f },
+        { "defaults, holding", 4, 10.0f, nullptr, {}, 0.0f, defaults, ParameterChoices::dual, PT2399Model::maxFeedbackLpfHz, true },
     };
 
     /** The delay setting of a block: a setting that glides turns back and forth. */
@@ -131,6 +133,7 @@ namespace
         TestHelpers::setParameter (processor, ParameterIDs::glide, setting.motion.glideMs);
         TestHelpers::setParameter (processor, ParameterIDs::stereoMode, (float) setting.stereoMode);
         TestHelpers::setParameter (processor, ParameterIDs::feedbackLpf, setting.feedbackLpfHz);
+        TestHelpers::setParameter (processor, ParameterIDs::hold, setting.hold ? 1.0f : 0.0f);
         processor.prepareToPlay (sampleRate, blockSize);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -271,7 +274,7 @@ namespace
     //==============================================================================
     // The floor: the tick loop's loop-carried chains (the integrators with both outcomes of the
     // previous decision followed, the decision, the demodulator and its sum), two channels side by
-    // side, exactly as the engine steps them, with everything else taken away: the inputs and the
+    // side, exactly as the engine runs them, with everything else taken away: the inputs and the
     // line's bits stay in registers. No tick can run faster than these chains let it.
     constexpr long floorTicks = 1 << 16;
 
@@ -310,7 +313,7 @@ namespace
         for (auto _ : state)
             benchmark::DoNotOptimize (wide ? chainsAloneWide() : chainsAlonePortable());
 
-        // Two channels per step, as in the engine's ticks per channel.
+        // Two channels a tick, as in the engine's ticks per channel.
         state.counters["ns_per_tick"] = benchmark::Counter (2.0 * floorTicks,
                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         state.SetLabel (wide ? "avx2" : "portable");

@@ -50,10 +50,10 @@ namespace
 
         std::vector<double> cents;
         constexpr size_t periods = 10;
-        const auto step = sampleRate * 0.001;
+        const auto stride = sampleRate * 0.001;
         size_t c = 0;
 
-        for (auto t = crossings.front(); c + periods < crossings.size(); t += step)
+        for (auto t = crossings.front(); c + periods < crossings.size(); t += stride)
         {
             while (c + periods < crossings.size() && crossings[c] < t)
                 ++c;
@@ -160,7 +160,7 @@ TEST (ClockMotion, GlidesToANewDelayWithItsTimeConstant)
 
     engine.setParameters (0.0f, false, 10.0f, to, 0.0f, 100.0f, 100.0f);
 
-    // Sample by sample, always toward the target and never by more than a one-pole step.
+    // Sample by sample, always toward the target and never further than a one-pole's move.
     const auto mostPerSample = 1000.0 / (glideMs * sampleRate) * std::abs (target - start);
     auto before = start;
     const auto samples = (int) (glideMs * 0.001 * sampleRate);
@@ -182,7 +182,7 @@ TEST (ClockMotion, GlidesToANewDelayWithItsTimeConstant)
     EXPECT_EQ (engine.getClockHz(), target);
 }
 
-TEST (ClockMotion, StepsAtTheBlockWithoutAGlide)
+TEST (ClockMotion, JumpsAtTheBlockWithoutAGlide)
 {
     PT2399DSMChannel engine (factor);
     engine.prepare (sampleRate);
@@ -195,13 +195,13 @@ TEST (ClockMotion, StepsAtTheBlockWithoutAGlide)
     EXPECT_NEAR (engine.getClockHz(), 4887380.68, 5.0);
 
     engine.setParameters (0.0f, false, 10.0f, 30.0f, 0.0f, 100.0f, 100.0f);
-    const auto stepped = engine.getClockHz();
-    EXPECT_NEAR (stepped, 1888216.95, 5.0);
+    const auto jumped = engine.getClockHz();
+    EXPECT_NEAR (jumped, 1888216.95, 5.0);
 
     for (int i = 0; i < 64; ++i)
     {
         engine.processSample (0.1f);
-        ASSERT_EQ (engine.getClockHz(), stepped) << i;
+        ASSERT_EQ (engine.getClockHz(), jumped) << i;
     }
 }
 
