@@ -10,6 +10,7 @@ add_library(kestrel_lv2 STATIC
     Source/lv2/Lv2ControlPorts.cpp
     Source/lv2/Lv2HostedInstance.cpp
     Source/lv2/Lv2Instance.cpp
+    Source/lv2/Lv2MidiInput.cpp
     Source/lv2/Lv2PlayHead.cpp
     Source/lv2/Lv2State.cpp
     Source/lv2/Lv2Ui.cpp
@@ -32,9 +33,14 @@ set_target_properties(KESTREL_LV2 PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 
-add_executable(kestrel-lv2-ttl tools/lv2/Main.cpp tools/lv2/Lv2Description.cpp)
-target_link_libraries(kestrel-lv2-ttl PRIVATE kestrel_lv2)
-target_include_directories(kestrel-lv2-ttl PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Source")
+# The Turtle files' writer, apart from its command line, so that the tests check what it writes.
+add_library(kestrel_lv2_description STATIC tools/lv2/Lv2Description.cpp tools/lv2/Lv2FactoryPresets.cpp)
+target_link_libraries(kestrel_lv2_description PUBLIC kestrel_lv2)
+target_include_directories(kestrel_lv2_description PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/tools/lv2")
+kestrel_link_shared_code(kestrel_lv2_description)
+
+add_executable(kestrel-lv2-ttl tools/lv2/Main.cpp)
+target_link_libraries(kestrel-lv2-ttl PRIVATE kestrel_lv2_description)
 kestrel_link_shared_code(kestrel-lv2-ttl)
 
 add_custom_command(TARGET KESTREL_LV2 POST_BUILD

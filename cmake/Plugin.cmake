@@ -31,16 +31,22 @@ target_sources(KESTREL PRIVATE
     Source/processor/LoadMeter.cpp
     Source/processor/ParameterCurves.cpp
     Source/processor/ParameterDocument.cpp
+    Source/processor/ParameterSet.cpp
     Source/processor/ParameterText.cpp
     Source/processor/Parameters.cpp
     Source/processor/PluginProcessor.cpp
     Source/processor/SteppedRamp.cpp
     Source/processor/WetCompressor.cpp
     Source/processor/WetDucker.cpp
+    Source/compare/ABCompare.cpp
+    Source/undo/UndoHistory.cpp
+    Source/midilearn/MidiAssignments.cpp
+    Source/midilearn/MidiLearn.cpp
     Source/editorstate/EditorView.cpp
     Source/editorstate/ScopeRing.cpp
     Source/presets/FactoryPresets.cpp
     Source/presets/Preset.cpp
+    Source/presets/PresetNumbers.cpp
     Source/presets/UserPresetFile.cpp
     Source/presets/UserPresetFolder.cpp
     Source/tempo/HostTap.cpp
@@ -64,6 +70,8 @@ target_sources(KESTREL PRIVATE
     Source/editor/band/ParameterSwitch.cpp
     Source/editor/band/TapButton.cpp
     Source/editor/band/TempoReadout.cpp
+    Source/editor/compare/CompareSwitch.cpp
+    Source/editor/midilearn/MidiLearnMenu.cpp
     Source/editor/look/CompressedFrames.cpp
     Source/editor/look/EmbeddedResources.cpp
     Source/editor/look/FilmStrip.cpp
@@ -87,7 +95,10 @@ target_sources(KESTREL PRIVATE
     Source/editor/presetmenu/ParameterChangeWatcher.cpp
     Source/editor/presetmenu/PresetMenuButton.cpp
     Source/editor/presetmenu/PresetSelector.cpp
-    Source/editor/presetmenu/UnreadableMenuItem.cpp)
+    Source/editor/presetmenu/UnreadableMenuItem.cpp
+    Source/editor/undo/UndoArrow.cpp
+    Source/editor/undo/UndoArrows.cpp
+    Source/editor/undo/WheelRunSlider.cpp)
 
 target_include_directories(KESTREL PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 

@@ -12,11 +12,13 @@ endfunction()
 
 add_executable(kestrel_tests
     tests/TestMain.cpp
+    tests/ABCompareTests.cpp
     tests/ParameterTests.cpp
     tests/ProcessorShellTests.cpp
     tests/EngineTests.cpp
     tests/Lv2Tests.cpp
     tests/Lv2CarelessHostTests.cpp
+    tests/Lv2PresetTests.cpp
     tests/BlockChainTests.cpp
     tests/ClapExtensionsTests.cpp
     tests/ClapPluginTests.cpp
@@ -25,6 +27,7 @@ add_executable(kestrel_tests
     tests/DitherNoiseTests.cpp
     tests/ResourceTests.cpp
     tests/LookAndFeelTests.cpp
+    tests/MidiLearnTests.cpp
     tests/EditorLayoutTests.cpp
     tests/EditorReadoutTests.cpp
     tests/EditorPresetTests.cpp
@@ -33,11 +36,13 @@ add_executable(kestrel_tests
     tests/EditorBandTests.cpp
     tests/EditorPreferencesTests.cpp
     tests/EditorUserPresetTests.cpp
+    tests/EditorUndoTests.cpp
     tests/RendererTests.cpp
     tests/SafeXmlTextTests.cpp
     tests/SwitchClickTests.cpp
     tests/RealtimeSafetyTests.cpp
     tests/TempoSyncTests.cpp
+    tests/UndoHistoryTests.cpp
     tests/UserPresetTests.cpp
     tests/WetCompressorTests.cpp)
 
@@ -47,7 +52,7 @@ target_compile_definitions(kestrel_tests PRIVATE
     KESTREL_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/Resources")
 kestrel_link_shared_code(kestrel_tests)
 kestrel_count_realtime_faults(kestrel_tests)
-target_link_libraries(kestrel_tests PRIVATE kestrel_render kestrel_lv2 kestrel_clap GTest::gtest GTest::gmock)
+target_link_libraries(kestrel_tests PRIVATE kestrel_render kestrel_lv2 kestrel_lv2_description kestrel_clap GTest::gtest GTest::gmock)
 target_compile_definitions(kestrel_tests PRIVATE KESTREL_VERSION="${PROJECT_VERSION}")
 
 # The tests draw into images only. Without a display named, JUCE would attach to :0, and an X

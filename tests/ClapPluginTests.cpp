@@ -1,9 +1,13 @@
 #include "ClapTestHost.h"
+#include "MidiMessages.h"
 #include "RealtimeCounter.h"
 #include "TestHelpers.h"
 #include "clap/ClapInputEvents.h"
 
+#include "presets/FactoryPresets.h"
+
 #include <clap/ext/latency.h>
+#include <clap/ext/note-ports.h>
 
 #include <gtest/gtest.h>
 
@@ -120,7 +124,21 @@ TEST (ClapPlugin, HasOneStereoPairThatMayRunInPlaceAndNoLatency)
     }
 
     EXPECT_EQ (p.extension<clap_plugin_latency_t> (CLAP_EXT_LATENCY).get (p.plugin), 0u);
-    EXPECT_EQ (p.plugin->get_extension (p.plugin, "clap.note-ports"), nullptr);
+}
+
+TEST (ClapPlugin, HasOneMidiInputAndNoOutput)
+{
+    Plugin p;
+    const auto& notes = p.extension<clap_plugin_note_ports_t> (CLAP_EXT_NOTE_PORTS);
+    ASSERT_EQ (notes.count (p.plugin, true), 1u);
+    EXPECT_EQ (notes.count (p.plugin, false), 0u);
+
+    clap_note_port_info_t info {};
+    ASSERT_TRUE (notes.get (p.plugin, 0, true, &info));
+    EXPECT_EQ (info.supported_dialects, (uint32_t) CLAP_NOTE_DIALECT_MIDI);
+    EXPECT_EQ (info.preferred_dialect, (uint32_t) CLAP_NOTE_DIALECT_MIDI);
+    EXPECT_FALSE (notes.get (p.plugin, 1, true, &info));
+    EXPECT_FALSE (notes.get (p.plugin, 0, false, &info));
 }
 
 //==============================================================================
@@ -416,6 +434,68 @@ TEST (ClapProcess, AllocatesAndLocksNothingOverEventsOfEveryKind)
     }
 
     EXPECT_FALSE (clap.output.pushed.empty()) << "the changes reached the host";
+}
+
+TEST (ClapProcess, LearnsControllersAndNotesFromItsMidiPortAndTellsTheHostTheirMoves)
+{
+    using namespace MidiMessages;
+    Instance clap;
+    auto& learning = clap.instance.getProcessor().midiLearn;
+    auto& feedback = *clap.instance.getProcessor().parameters.getParameter (ParameterIDs::feedback);
+    std::vector<float> left (64), right (64);
+
+    const auto processWith = [&] (const std::function<void (InputEvents&)>& add)
+    {
+        InputEvents events;
+        add (events);
+        const RealtimeCounter::ScopedCount counter;
+        clap.process (left.data(), right.data(), 64, events);
+        EXPECT_EQ (counter.locks(), 0u);
+        if (RealtimeCounter::countsEveryAllocation())
+        {
+            EXPECT_EQ (counter.allocations(), 0u);
+        }
+        letTheMessageThreadRun();
+    };
+
+    learning.learn (ParameterIDs::feedback);
+    processWith ([] (InputEvents& e) { e.addMidi (10, controlChange (7, 0)); });
+    EXPECT_EQ (learning.sourceOf (ParameterIDs::feedback), (MidiAssignments::Source { MidiAssignments::Source::Kind::controller, 7 }));
+
+    // Moved by the controller as by the user's hand: the host hears the gesture with the next call.
+    processWith ([] (InputEvents& e) { e.addMidi (10, controlChange (7, 127, 3)); });
+    EXPECT_EQ (feedback.getValue(), 1.0f);
+    clap.output.pushed.clear();
+    processWith ([] (InputEvents&) {});
+    ASSERT_EQ (clap.output.pushed.size(), 3u);
+    EXPECT_EQ (clap.output.pushed[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ (clap.output.pushed[1].id, idOf (ParameterIDs::feedback));
+    EXPECT_EQ (clap.output.pushed[2].type, CLAP_EVENT_PARAM_GESTURE_END);
+
+    // A program change comes padded to three bytes, as every CLAP MIDI event is.
+    processWith ([] (InputEvents& e) { e.addMidi (0, programChange (2)); });
+    PT2399EffectDSMProcessor third;
+    FactoryPresets::apply (third, 2);
+    EXPECT_THAT (allValues (clap.instance.getProcessor()), sameValues (allValues (third)));
+
+    // Hold by CLAP's own note events, which learn it as a note-on does; keys that are none pass by.
+    learning.learn (ParameterIDs::hold);
+    processWith ([] (InputEvents& e) { e.addNote (0, CLAP_EVENT_NOTE_ON, 50, 2); });
+    EXPECT_EQ (learning.sourceOf (ParameterIDs::hold), (MidiAssignments::Source { MidiAssignments::Source::Kind::note, 50 }));
+
+    const auto hold = [&] { return getParameter (clap.instance.getProcessor(), ParameterIDs::hold); };
+    processWith ([] (InputEvents& e) { e.addNote (5, CLAP_EVENT_NOTE_ON, 50); });
+    EXPECT_EQ (hold(), 1.0f);
+    processWith (
+        [] (InputEvents& e)
+        {
+            e.addNote (5, CLAP_EVENT_NOTE_OFF, -1);
+            e.addNote (5, CLAP_EVENT_NOTE_OFF, 50, 16);
+            e.addNote (5, CLAP_EVENT_NOTE_OFF, 178);
+        });
+    EXPECT_EQ (hold(), 1.0f);
+    processWith ([] (InputEvents& e) { e.addNote (5, CLAP_EVENT_NOTE_OFF, 50, 15); });
+    EXPECT_EQ (hold(), 0.0f);
 }
 
 //==============================================================================

@@ -15,6 +15,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -88,6 +89,26 @@ namespace ClapTestHost
             event.header = { sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0 };
             event.flags = CLAP_TRANSPORT_HAS_TEMPO;
             event.tempo = bpm;
+            add (event);
+        }
+
+        /** A MIDI message of up to three bytes, as CLAP carries it, padded with zeros. */
+        void addMidi (uint32_t time, const std::vector<uint8_t>& message)
+        {
+            clap_event_midi_t event {};
+            event.header = { sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0 };
+            std::copy_n (message.begin(), std::min (message.size(), sizeof (event.data)), event.data);
+            add (event);
+        }
+
+        void addNote (uint32_t time, uint16_t type, int16_t key, int16_t channel = 0)
+        {
+            clap_event_note_t event {};
+            event.header = { sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, type, 0 };
+            event.note_id = -1;
+            event.key = key;
+            event.channel = channel;
+            event.velocity = 0.8;
             add (event);
         }
 

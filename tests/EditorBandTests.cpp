@@ -1,4 +1,6 @@
 #include "EditorTestFixture.h"
+#include "HostRecorder.h"
+#include "MouseEvents.h"
 #include "editor/band/MomentarySwitch.h"
 #include "editor/look/EditorColours.h"
 #include "editor/look/EmbeddedResources.h"
@@ -212,30 +214,6 @@ TEST_F (EditorTest, ShowsTheTempoInUseAndWhereItComesFrom)
     EXPECT_EQ (source.getText(), "Tempo (host)");
 }
 
-//==============================================================================
-namespace
-{
-    /** Hears the host's side of every parameter change: gestures and values. */
-    struct HostRecorder : juce::AudioProcessorListener
-    {
-        std::vector<juce::String> events;
-
-        void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float) override
-        {
-            events.push_back ("set " + p->getParameters()[index]->getName (100));
-        }
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int index) override
-        {
-            events.push_back ("begin " + p->getParameters()[index]->getName (100));
-        }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int index) override
-        {
-            events.push_back ("end " + p->getParameters()[index]->getName (100));
-        }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    };
-}
-
 TEST_F (EditorTest, TapsTheDelayOnFreeAndTheTempoOnANoteValue)
 {
     auto& band = part<ControlBand> ("band");
@@ -274,7 +252,8 @@ TEST_F (EditorTest, TapsTheDelayOnFreeAndTheTempoOnANoteValue)
 TEST (TapButton, LightsWhileTappingAndTapsOnTheKeyT)
 {
     double now = 10000.0;
-    TapButton tap ([&now] { return now; });
+    PT2399EffectDSMProcessor processor;
+    TapButton tap (processor.midiLearn, [&now] { return now; });
     std::vector<double> beats;
     tap.onBeat = [&beats] (double beat) { beats.push_back (beat); };
 
@@ -496,7 +475,7 @@ TEST_F (EditorTest, LaysOutTheBandWithoutOverlapsAtEveryZoom)
             if (child->isVisible() && ! child->getBounds().isEmpty())
                 shown.push_back (child);
 
-        EXPECT_EQ (shown.size(), 2 + 4 + bandParts.size() + bandParts.size() - 1) << "the strip's switches, the labels, parts and captions";
+        EXPECT_EQ (shown.size(), 4 + 4 + bandParts.size() + bandParts.size() - 1) << "the strip's switches, the labels, parts and captions";
 
         for (size_t i = 0; i < shown.size(); ++i)
         {
@@ -533,28 +512,6 @@ TEST_F (EditorTest, FitsEachKnobsCaptionAcrossItsRange)
 //==============================================================================
 namespace
 {
-    /** A press or release of the mouse on a component, with these buttons and keys. */
-    juce::MouseEvent mouseOn (juce::Component& component, juce::ModifierKeys modifiers)
-    {
-        const auto centre = component.getLocalBounds().getCentre().toFloat();
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(),
-                 centre,
-                 modifiers,
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 &component,
-                 &component,
-                 now,
-                 centre,
-                 now,
-                 1,
-                 false };
-    }
-
     /** The colour at the middle of a component as drawn. */
     juce::Colour middleOf (juce::Component& component)
     {
@@ -587,9 +544,9 @@ TEST_F (EditorTest, HoldsWhilePressedAndLatchesUntilTheNextClick)
     {
         switch (step)
         {
-            case press: return hold.mouseDown (mouseOn (hold, left));
-            case shiftPress: return hold.mouseDown (mouseOn (hold, shift));
-            case release: return hold.mouseUp (mouseOn (hold, {}));
+            case press: return hold.mouseDown (MouseEvents::on (hold, left));
+            case shiftPress: return hold.mouseDown (MouseEvents::on (hold, shift));
+            case release: return hold.mouseUp (MouseEvents::on (hold, {}));
             case latchFromMenu:
             {
                 const auto menu = hold.createMenu();
@@ -657,7 +614,7 @@ TEST_F (EditorTest, LetsHoldGoWhenClosedWhileHeld)
     auto& hold = part<MomentarySwitch> (ParameterIDs::hold);
     processor.addListener (&host);
 
-    hold.mouseDown (mouseOn (hold, juce::ModifierKeys::leftButtonModifier));
+    hold.mouseDown (MouseEvents::on (hold, juce::ModifierKeys::leftButtonModifier));
     editor.reset();
 
     EXPECT_EQ (getParameter (processor, ParameterIDs::hold), 0.0f);

@@ -180,8 +180,8 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 {
     auto& tooltip = part<CustomTooltipComponent> ("tooltip");
 
-    // The panel's sixteen controls and the band's fifteen.
-    EXPECT_EQ (tooltip.getNumRegistered(), 31);
+    // The panel's sixteen controls and the band's eighteen.
+    EXPECT_EQ (tooltip.getNumRegistered(), 34);
     EXPECT_EQ (tooltip.getTooltipFor (part ("presetName")), "KESTREL v1.0.0");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Current plugin CPU load.");
     EXPECT_EQ (tooltip.getTooltipFor (part ("previousPreset")), "Previous preset");
@@ -198,10 +198,10 @@ TEST_F (EditorTest, RegistersEveryControlWithItsText)
 
     tooltip.registerTooltip (part ("cpu"), "Load");
     EXPECT_EQ (tooltip.getTooltipFor (part ("cpu")), "Load");
-    EXPECT_EQ (tooltip.getNumRegistered(), 31);
+    EXPECT_EQ (tooltip.getNumRegistered(), 34);
     for (const auto* id :
-         { "bandFold", ParameterIDs::delaySync, "tap", "tempoReadout", "presetMenu", ParameterIDs::modShape, ParameterIDs::modRate,
-           ParameterIDs::modDepth, ParameterIDs::modSpread, ParameterIDs::glide, ParameterIDs::stereoMode, ParameterIDs::trails,
-           ParameterIDs::duck, ParameterIDs::feedbackLpf, ParameterIDs::hold })
+         { "bandFold", "undo", "redo", "compare", ParameterIDs::delaySync, "tap", "tempoReadout", "presetMenu", ParameterIDs::modShape,
+           ParameterIDs::modRate, ParameterIDs::modDepth, ParameterIDs::modSpread, ParameterIDs::glide, ParameterIDs::stereoMode,
+           ParameterIDs::trails, ParameterIDs::duck, ParameterIDs::feedbackLpf, ParameterIDs::hold })
         EXPECT_NE (tooltip.getTooltipFor (part (id)), "") << id;
 }

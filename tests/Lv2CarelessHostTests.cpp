@@ -2,6 +2,7 @@
 // buffers, a teardown while its messages run, stale ports, an empty state and a bypass.
 
 #include "Lv2TestHost.h"
+#include "MidiMessages.h"
 #include "TestHelpers.h"
 #include "lv2/Lv2HostedInstance.h"
 #include "lv2/Lv2State.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
+#include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
 #include <lv2/time/time.h>
 #include <lv2/urid/urid.h>
@@ -171,6 +173,70 @@ TEST (Lv2Events, NumbersBeyondTheIntegersEndAtTheirEnds)
     EXPECT_EQ (*position->getBarCount(), std::numeric_limits<int64_t>::min());
     EXPECT_EQ (position->getTimeSignature()->numerator, std::numeric_limits<int>::max());
     EXPECT_EQ (position->getTimeSignature()->denominator, std::numeric_limits<int>::min());
+}
+
+TEST (Lv2Events, MidiEventsOfTheWrongSizeOrBeyondTheBufferAreIgnored)
+{
+    // Each case's events follow a well-formed control change for controller 7, which a parameter is
+    // learning; the case's own control changes use controller 8, learnt for Feedback.
+    struct Case
+    {
+        const char* what;
+        std::function<void (RawAtoms&, uint32_t midi)> events;
+        uint32_t claimedSize;   // 0: the events' own size
+    };
+
+    const auto controller8At127 = 0x007f08b0u;   // the bytes b0 08 7f, in a word
+    const Case cases[] {
+        { "a control change of four bytes", [&] (RawAtoms& a, uint32_t midi) { a.event (4, midi).word (controller8At127).word (0); }, 0 },
+        { "one of two bytes", [&] (RawAtoms& a, uint32_t midi) { a.event (2, midi).word (controller8At127).word (0); }, 0 },
+        { "one of no bytes", [&] (RawAtoms& a, uint32_t midi) { a.event (0, midi); }, 0 },
+        { "an event whose size wraps the walk's step",
+          [&] (RawAtoms& a, uint32_t midi) { a.event (0xfffffffdu, midi).word (controller8At127).word (0); }, 0 },
+        { "an event longer than its sequence", [&] (RawAtoms& a, uint32_t midi) { a.event (64, midi).word (controller8At127).word (0); },
+          0 },
+        { "system exclusive", [&] (RawAtoms& a, uint32_t midi) { a.event (6, midi).word (0x087e7ff0u).word (0xf77f); }, 0 },
+        { "a control change beyond the buffer the host gave",
+          [&] (RawAtoms& a, uint32_t midi) { a.event (3, midi).word (controller8At127).word (0); }, 8 + 16 + 8 },
+    };
+
+    for (const auto& c : cases)
+    {
+        HostedInstance hosted;
+        hosted.instance.activate();
+        auto& processor = hosted.instance.getProcessor();
+        auto& feedback = *processor.parameters.getParameter (ParameterIDs::feedback);
+        const auto midi = hosted.urids.map (LV2_MIDI__MidiEvent);
+
+        // Feedback learns controller 8 first, through a well-formed event.
+        RawAtoms learning (hosted.urids);
+        learning.sequence (8 + 16 + 8).event (3, midi).word (0x000008b0u).word (0);
+        const auto learningBuffer = learning.buffer();
+        processor.midiLearn.learn (ParameterIDs::feedback);
+        hosted.instance.connect (Lv2Ports::midiIn, learningBuffer.get());
+        hosted.runSilence();
+        TestHelpers::letTheMessageThreadRun();
+
+        RawAtoms events (hosted.urids);
+        RawAtoms body (hosted.urids);
+        body.event (3, midi).word (0x000007b0u).word (0);
+        c.events (body, midi);
+        events.sequence (c.claimedSize != 0 ? c.claimedSize : (uint32_t) (8 + body.size()));
+        events.event (3, midi).word (0x000007b0u).word (0);
+        c.events (events, midi);
+
+        const auto buffer = events.buffer();
+        processor.midiLearn.learn (ParameterIDs::duck);
+        hosted.instance.setSequenceCapacity ((int) events.size());
+        hosted.instance.connect (Lv2Ports::midiIn, buffer.get());
+        hosted.runSilence();
+        TestHelpers::letTheMessageThreadRun();
+
+        EXPECT_EQ (processor.midiLearn.sourceOf (ParameterIDs::duck),
+                   (MidiAssignments::Source { MidiAssignments::Source::Kind::controller, 7 }))
+            << c.what << ": the good event before counts";
+        EXPECT_EQ (feedback.getValue(), 0.0f) << c.what;
+    }
 }
 
 //==============================================================================

@@ -1,12 +1,14 @@
 // The LV2 plug-in's instance, driven as a host drives it: its ports, its state and its play head.
 
 #include "Lv2TestHost.h"
+#include "MidiMessages.h"
 #include "RealtimeCounter.h"
 #include "TestHelpers.h"
 #include "lv2/Lv2Uris.h"
 
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
+#include <lv2/midi/midi.h>
 #include <lv2/time/time.h>
 
 #include <cmath>
@@ -281,6 +283,7 @@ TEST (Lv2State, RefusesWhatIsNoStateAndChangesNothing)
     HostedInstance hosted;
     const auto chunk = hosted.urids.map (LV2_ATOM__Chunk), string = hosted.urids.map (LV2_ATOM__String);
     const auto ownKey = hosted.urids.map (Lv2Uris::state), juceKey = hosted.urids.map (Lv2Uris::juceStateString);
+    const auto presetKey = hosted.urids.map (Lv2Uris::factoryPreset);
 
     const struct
     {
@@ -295,6 +298,9 @@ TEST (Lv2State, RefusesWhatIsNoStateAndChangesNothing)
         { "JUCE's key with text that is no state", juceKey, string, LV2_STATE_ERR_UNKNOWN },
         // Cut short in a UTF-8 sequence, with no terminating zero: JUCE's strings would read on.
         { "JUCE's key with text that is not UTF-8", juceKey, string, LV2_STATE_ERR_UNKNOWN, "VkMyIQ\xe2\x82" },
+        { "a factory preset as a chunk", presetKey, chunk, LV2_STATE_ERR_BAD_TYPE, "PT2399" },
+        { "a factory preset that does not exist", presetKey, string, LV2_STATE_ERR_UNKNOWN },
+        { "a factory preset's name that is not UTF-8", presetKey, string, LV2_STATE_ERR_UNKNOWN, "PT2399\xe2\x82" },
     };
 
     const auto before = allValues (hosted.instance.getProcessor());
@@ -378,4 +384,75 @@ TEST (Lv2PlayHead, FollowsTheHostsPositionsAndMovesOnWithTheAudio)
     EXPECT_FALSE (info->getIsPlaying());
     EXPECT_EQ (*info->getBpm(), 150.0) << "a tempo that is no number is ignored";
     EXPECT_EQ (*info->getTimeInSamples(), 1512) << "stopped, the transport stays";
+}
+
+//==============================================================================
+TEST (Lv2MidiInput, LearnsAControllerFromTheMidiInputThatThenMovesItsParameter)
+{
+    using namespace MidiMessages;
+    HostedInstance hosted;
+    hosted.instance.activate();
+    auto& processor = hosted.instance.getProcessor();
+
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init (&forge, const_cast<LV2_URID_Map*> (&hosted.urids.feature()));
+    alignas (8) std::array<uint8_t, 1024> timeBuffer {}, midiBuffer {};
+    std::vector<float> left (blockSize), right (blockSize);
+    hosted.instance.connect (Lv2Ports::audioInLeft, left.data());
+    hosted.instance.connect (Lv2Ports::audioInRight, right.data());
+    hosted.instance.connect (Lv2Ports::audioOutLeft, left.data());
+    hosted.instance.connect (Lv2Ports::audioOutRight, right.data());
+    hosted.instance.connect (Lv2Ports::events, timeBuffer.data());
+    hosted.instance.connect (Lv2Ports::midiIn, midiBuffer.data());
+    hosted.instance.setSequenceCapacity ((int) midiBuffer.size());
+
+    // Each block's events: these messages on the MIDI input, and a transport position on the
+    // events' port, as a host sends them.
+    const auto runWith = [&] (std::initializer_list<Bytes> messages)
+    {
+        lv2_atom_forge_set_buffer (&forge, timeBuffer.data(), timeBuffer.size());
+        LV2_Atom_Forge_Frame sequence;
+        lv2_atom_forge_sequence_head (&forge, &sequence, 0);
+        lv2_atom_forge_frame_time (&forge, 0);
+        LV2_Atom_Forge_Frame position;
+        lv2_atom_forge_object (&forge, &position, 0, hosted.urids.map (LV2_TIME__Position));
+        lv2_atom_forge_key (&forge, hosted.urids.map (LV2_TIME__beatsPerMinute));
+        lv2_atom_forge_double (&forge, 100.0);
+        lv2_atom_forge_pop (&forge, &position);
+        lv2_atom_forge_pop (&forge, &sequence);
+
+        lv2_atom_forge_set_buffer (&forge, midiBuffer.data(), midiBuffer.size());
+        lv2_atom_forge_sequence_head (&forge, &sequence, 0);
+
+        for (const auto& message : messages)
+        {
+            lv2_atom_forge_frame_time (&forge, 3);
+            lv2_atom_forge_atom (&forge, (uint32_t) message.size(), hosted.urids.map (LV2_MIDI__MidiEvent));
+            lv2_atom_forge_write (&forge, message.data(), (uint32_t) message.size());
+        }
+
+        lv2_atom_forge_pop (&forge, &sequence);
+
+        const RealtimeCounter::ScopedCount counter;
+        hosted.instance.run (blockSize);
+        EXPECT_EQ (counter.locks(), 0u);
+        if (RealtimeCounter::countsEveryAllocation())
+        {
+            EXPECT_EQ (counter.allocations(), 0u);
+        }
+
+        letTheMessageThreadRun();
+    };
+
+    processor.midiLearn.learn (ParameterIDs::feedback);
+    runWith ({ noteOn (60), controlChange (7, 0) });
+    EXPECT_EQ (processor.midiLearn.sourceOf (ParameterIDs::feedback),
+               (MidiAssignments::Source { MidiAssignments::Source::Kind::controller, 7 }));
+
+    runWith ({ controlChange (7, 127) });
+    EXPECT_EQ (processor.parameters.getParameter (ParameterIDs::feedback)->getValue(), 1.0f);
+    EXPECT_EQ (processor.tempo.current().bpm, 100.0) << "the transport is read beside the MIDI";
+
+    runWith ({ programChange (1), controlChange (7, 0) });
+    EXPECT_EQ (processor.parameters.getParameter (ParameterIDs::feedback)->getValue(), 0.0f) << "after the preset, in order";
 }

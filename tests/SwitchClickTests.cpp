@@ -33,6 +33,19 @@ namespace
         return largest;
     }
 
+    /** Around a move (its first 50 ms), no sample may be rougher than the tone was just before, or
+        than the new setting makes it once settled (a longer delay is noisier), by more than half. */
+    void expectNoStepAround (const std::vector<std::vector<float>>& out, size_t at, const std::string& what)
+    {
+        constexpr size_t window = 2400, settled = 14400;
+        constexpr float allowance = 1.5f;
+
+        const auto before = roughness (out, at - window, at);
+        const auto around = roughness (out, at - 1, at + window);
+        const auto after = roughness (out, at + settled, at + settled + 4 * window);
+        EXPECT_LE (around, allowance * std::max (before, after)) << what;
+    }
+
     /** The far end of a parameter's travel from its default. */
     float farFromDefault (const ParameterRow& row)
     {
@@ -47,11 +60,6 @@ TEST (SwitchClicks, NoParameterStepsTheOutputWhenAHostMovesIt)
     // A new oversampling factor rebuilds the chips: their lines restart silent, as a real chip
     // swapped for another would, and the echo steps. Nothing else may.
     const auto mayStep = [] (const ParameterRow& row) { return row.id == juce::String (ParameterIDs::oversample); };
-
-    // Around a move (its first 50 ms), no sample may be rougher than the tone was just before, or
-    // than the new setting makes it once settled (a longer delay is noisier), by more than half.
-    constexpr size_t window = 2400, settled = 14400;
-    constexpr float allowance = 1.5f;
 
     for (const auto& row : parameterTable)
     {
@@ -78,13 +86,37 @@ TEST (SwitchClicks, NoParameterStepsTheOutputWhenAHostMovesIt)
                                           });
 
             for (const auto at : moves)
-            {
-                const auto before = roughness (out, at - window, at);
-                const auto around = roughness (out, at - 1, at + window);
-                const auto after = roughness (out, at + settled, at + settled + 4 * window);
-                EXPECT_LE (around, allowance * std::max (before, after))
-                    << row.id << (at == moves[0] ? " moved away" : " moved back") << (passthrough > 0.0f ? " under the passthrough" : "");
-            }
+                expectNoStepAround (out, at,
+                                    row.id + std::string (at == moves[0] ? " moved away" : " moved back")
+                                        + (passthrough > 0.0f ? " under the passthrough" : ""));
         }
     }
+}
+
+TEST (SwitchClicks, SwitchingBetweenTwoSettingsStepsNothing)
+{
+    // A, the defaults with echoes going round; B, every parameter at the far end of its travel but
+    // the oversampling, whose change rebuilds the chips.
+    PT2399EffectDSMProcessor processor;
+    setParameter (processor, ParameterIDs::feedback, 0.6f);
+    processor.compare.switchSets();
+
+    for (const auto& row : parameterTable)
+        if (row.id != juce::String (ParameterIDs::oversample))
+            setParameter (processor, row.id, farFromDefault (row));
+
+    processor.compare.switchSets();
+    processor.prepareToPlay (rate, blockSize);
+
+    // To B after a second, and back to A after another.
+    const size_t switches[] { (size_t) rate, (size_t) (2 * rate) };
+    const auto out = runInBlocks (processor, tone (3.0), blockSize,
+                                  [&] (int start)
+                                  {
+                                      if (std::find (std::begin (switches), std::end (switches), (size_t) start) != std::end (switches))
+                                          processor.compare.switchSets();
+                                  });
+
+    expectNoStepAround (out, switches[0], "switched to B");
+    expectNoStepAround (out, switches[1], "switched back to A");
 }

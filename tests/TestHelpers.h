@@ -4,6 +4,8 @@
 #include "processor/PluginProcessor.h"
 #include "tempo/TempoSync.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -39,6 +41,25 @@ namespace TestHelpers
         for (const auto& row : parameterTable)
             values.push_back (getParameter (processor, row.id));
         return values;
+    }
+
+    /** The message thread's timers for a while, called as they fall due: long enough for the
+        processor's, which carries out what MIDI asked for and takes the taps' beat. The timers'
+        thread counts down only between the calls, so they come often. */
+    inline void letTheMessageThreadRun (int milliseconds = 60)
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds; juce::Time::getMillisecondCounter() < end;)
+        {
+            juce::Thread::sleep (5);
+            juce::Timer::callPendingTimersSynchronously();
+        }
+    }
+
+    /** Values the same but for the last bits: a parameter set through its normalised value comes
+        back a few units in the last place from the value it was made from. */
+    inline auto sameValues (const std::vector<float>& expected)
+    {
+        return testing::Pointwise (testing::FloatEq(), expected);
     }
 
     /** The DELAY_SYNC choice of a note value's name ("1/8D"). */

@@ -43,6 +43,9 @@ public:
             case CLAP_EVENT_PARAM_VALUE: return sizeof (clap_event_param_value_t);
             case CLAP_EVENT_PARAM_MOD: return sizeof (clap_event_param_mod_t);
             case CLAP_EVENT_TRANSPORT: return sizeof (clap_event_transport_t);
+            case CLAP_EVENT_MIDI: return sizeof (clap_event_midi_t);
+            case CLAP_EVENT_NOTE_ON:
+            case CLAP_EVENT_NOTE_OFF: return sizeof (clap_event_note_t);
             default: return UINT32_MAX;
         }
     }

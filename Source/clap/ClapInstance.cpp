@@ -131,8 +131,30 @@ void ClapInstance::apply (const clap_event_header_t& event) noexcept
             return;
         }
         case CLAP_EVENT_TRANSPORT: playHead.take (reinterpret_cast<const clap_event_transport_t&> (event), sampleRate); return;
+        case CLAP_EVENT_MIDI:
+        {
+            const auto& midi = reinterpret_cast<const clap_event_midi_t&> (event);
+            processor->midiLearn.handle (midi.data, MidiLearn::lengthOf (midi.data[0]));
+            return;
+        }
+        case CLAP_EVENT_NOTE_ON: applyNote (reinterpret_cast<const clap_event_note_t&> (event), true); return;
+        case CLAP_EVENT_NOTE_OFF: applyNote (reinterpret_cast<const clap_event_note_t&> (event), false); return;
         default: return;
     }
+}
+
+void ClapInstance::applyNote (const clap_event_note_t& note, bool on) noexcept
+{
+    // MIDI 1.0's note-off and note-on status bytes, and its seven-bit keys and channels 0 to 15.
+    constexpr uint8_t noteOff = 0x80, noteOn = 0x90;
+    constexpr int16_t keys = 128, channels = 16;
+
+    if (note.key < 0 || note.key >= keys || note.channel < 0 || note.channel >= channels)
+        return;
+
+    // CLAP's note-on at velocity 0 is still a note-on: it presses the key as softly as MIDI can.
+    const uint8_t message[] { (uint8_t) ((on ? noteOn : noteOff) | note.channel), (uint8_t) note.key, (uint8_t) (on ? 1 : 0) };
+    processor->midiLearn.handle (message, sizeof (message));
 }
 
 void ClapInstance::flush (const clap_input_events_t* in, const clap_output_events_t* out) noexcept

@@ -14,8 +14,8 @@
 
 /** One instance of the CLAP plug-in: the processor in CLAP's stages. A process call runs the
     block in pieces split where the host's events fall, so that a parameter's value, its
-    modulation and the transport each change at their own sample; the host's bypass fades to the
-    input as the VST3's does. It needs JUCE's message loop running (PluginMessageThread) for the
+    modulation, the transport and MIDI each take effect at their own sample; the host's bypass
+    fades to the input as the VST3's does. It needs JUCE's message loop running (PluginMessageThread) for the
     parameters' listeners and the processor's timer. */
 class ClapInstance
 {
@@ -50,6 +50,8 @@ public:
 private:
     /** One of the host's events, due now. */
     void apply (const clap_event_header_t& event) noexcept;
+    /** A note event as the MIDI message it stands for, for the processor's MIDI learning. */
+    void applyNote (const clap_event_note_t& note, bool on) noexcept;
     void processPiece (juce::AudioBuffer<float>& piece) noexcept;
     void copyInput (const clap_process_t& process) noexcept;
 

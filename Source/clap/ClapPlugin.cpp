@@ -22,6 +22,20 @@ namespace
         info.in_place_pair = 0;
         return true;
     }
+
+    /** One MIDI input, for the controllers and notes KESTREL learns and for program changes. */
+    bool describeMidiPort (uint32_t index, bool isInput, clap_note_port_info_t& info)
+    {
+        if (index != 0 || ! isInput)
+            return false;
+
+        info = {};
+        info.id = 0;
+        info.supported_dialects = CLAP_NOTE_DIALECT_MIDI;
+        info.preferred_dialect = CLAP_NOTE_DIALECT_MIDI;
+        std::strcpy (info.name, "MIDI");
+        return true;
+    }
 }
 
 ClapPlugin::ClapPlugin (const clap_plugin_descriptor_t& descriptor, const clap_host_t& hostToUse) : host (hostToUse)
@@ -98,6 +112,7 @@ const void* ClapPlugin::getExtension (const char* id)
         return nullptr;
 
     const std::pair<const char*, const void*> extensions[] { { CLAP_EXT_AUDIO_PORTS, &audioPorts },
+                                                             { CLAP_EXT_NOTE_PORTS, &notePorts },
                                                              { CLAP_EXT_PARAMS, &params },
                                                              { CLAP_EXT_STATE, &state },
                                                              { CLAP_EXT_LATENCY, &latency },
@@ -119,6 +134,10 @@ const clap_plugin_audio_ports_t ClapPlugin::audioPorts { [] (const clap_plugin_t
                                                          [] (const clap_plugin_t*, uint32_t index, bool isInput,
                                                              clap_audio_port_info_t* info)
                                                          { return info != nullptr && describeMainPort (index, isInput, *info); } };
+
+const clap_plugin_note_ports_t ClapPlugin::notePorts { [] (const clap_plugin_t*, bool isInput) -> uint32_t { return isInput ? 1 : 0; },
+                                                       [] (const clap_plugin_t*, uint32_t index, bool isInput, clap_note_port_info_t* info)
+                                                       { return info != nullptr && describeMidiPort (index, isInput, *info); } };
 
 const clap_plugin_params_t ClapPlugin::params {
     [] (const clap_plugin_t*) { return ClapParameters::count(); },

@@ -7,6 +7,7 @@
 
 #include <clap/ext/audio-ports.h>
 #include <clap/ext/latency.h>
+#include <clap/ext/note-ports.h>
 #include <clap/plugin.h>
 
 #include <memory>
@@ -26,6 +27,7 @@ public:
 
 private:
     static const clap_plugin_audio_ports_t audioPorts;
+    static const clap_plugin_note_ports_t notePorts;
     static const clap_plugin_params_t params;
     static const clap_plugin_state_t state;
     static const clap_plugin_latency_t latency;

@@ -35,7 +35,7 @@ PT2399EffectEditor::PT2399EffectEditor (PT2399EffectDSMProcessor& p)
       audioProcessor (p),
       filmStrips (EmbeddedResources::sharedFilmStrips()),
       uiFontLookAndFeel (EmbeddedResources::loadTypeface()),
-      presets (p, p.parameters, tooltip, uiFontLookAndFeel, content),
+      presets (p, p.parameters, p.undoHistory, tooltip, uiFontLookAndFeel, content),
       cpuLabel (p.cpuLoad),
       dotDisplay ([&p] (float& value) { return p.popScopeValue (value); }),
       band (p, tooltip, uiFontLookAndFeel, tapLookAndFeel, smallKnobLookAndFeel)
@@ -129,8 +129,8 @@ void PT2399EffectEditor::addParameterControls()
                                             : smallKnobLookAndFeel;
 
         const auto& parameter = *findParameterRow (row.parameterID);
-        auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, audioProcessor.modulation, parameter, row.kind,
-                                                           drawing, uiFontLookAndFeel);
+        auto control = std::make_unique<ParameterControl> (audioProcessor.parameters, audioProcessor.modulation, audioProcessor.undoHistory,
+                                                           audioProcessor.midiLearn, parameter, row.kind, drawing, uiFontLookAndFeel);
         tooltip.registerTooltip (control->getSlider(), parameter.tooltip);
         control->addTo (panel);
         parameterControls.push_back (std::move (control));

@@ -9,6 +9,7 @@ Lv2Instance::Lv2Instance (double rate, int hostsBlockLength, const LV2_URID_Map&
       processor (JuceInHost::makeProcessor (juce::AudioProcessor::wrapperType_LV2)),
       controls (processor->parameters),
       playHead (map),
+      midiInput (map),
       state (map)
 {
     processor->setPlayHead (&playHead);
@@ -24,6 +25,7 @@ void Lv2Instance::connect (uint32_t port, void* data) noexcept
         case Lv2Ports::audioOutLeft: audioOut[0] = static_cast<float*> (data); return;
         case Lv2Ports::audioOutRight: audioOut[1] = static_cast<float*> (data); return;
         case Lv2Ports::events: events = static_cast<const LV2_Atom_Sequence*> (data); return;
+        case Lv2Ports::midiIn: midiEvents = static_cast<const LV2_Atom_Sequence*> (data); return;
         case Lv2Ports::enabled: enabled = static_cast<const float*> (data); return;
         default: break;
     }
@@ -64,8 +66,13 @@ void Lv2Instance::run (uint32_t samples) noexcept
 
     controls.takeChanges();
 
+    const auto capacity = sequenceCapacity.load (std::memory_order_relaxed);
+
     if (events != nullptr)
-        playHead.read (*events, sequenceCapacity.load (std::memory_order_relaxed));
+        playHead.read (*events, capacity);
+
+    if (midiEvents != nullptr)
+        midiInput.read (*midiEvents, capacity, processor->midiLearn);
 
     copyInput (samples);
 

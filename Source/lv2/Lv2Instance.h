@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lv2ControlPorts.h"
+#include "Lv2MidiInput.h"
 #include "Lv2PlayHead.h"
 #include "Lv2State.h"
 #include "processor/PluginProcessor.h"
@@ -11,7 +12,7 @@
 #include <memory>
 
 /** One instance of the LV2 plug-in: the processor behind KESTREL's own ports (Lv2Ports), in the
-    stages of run(): the parameters' ports, the host's transport, the audio through the processor,
+    stages of run(): the parameters' ports, the host's transport and MIDI, the audio through the processor,
     which the host's bypass fades to the input. It needs JUCE's message loop running
     (PluginMessageThread, in a host) for the parameters' listeners and the processor's timer. */
 class Lv2Instance
@@ -60,12 +61,14 @@ private:
     std::unique_ptr<PT2399EffectDSMProcessor> processor;
     Lv2ControlPorts controls;
     Lv2PlayHead playHead;
+    Lv2MidiInput midiInput;
     Lv2State state;
     juce::MidiBuffer noMidi;
 
     std::array<const float*, 2> audioIn {};
     std::array<float*, 2> audioOut {};
     const LV2_Atom_Sequence* events = nullptr;
+    const LV2_Atom_Sequence* midiEvents = nullptr;
     std::atomic<size_t> sequenceCapacity { std::numeric_limits<size_t>::max() };   // unknown until the host says
     const float* enabled = nullptr;
     std::atomic<bool> editorOpen { false };

@@ -4,6 +4,7 @@
 #include "Lv2Uris.h"
 #include "platform/SafeXmlText.h"
 #include "platform/Utf8Text.h"
+#include "presets/FactoryPresets.h"
 #include "processor/ParameterText.h"
 
 #include <lv2/atom/atom.h>
@@ -18,11 +19,15 @@ namespace
 
     // A line per parameter, an ID and a float's nine digits: far less than this.
     constexpr size_t maxStaleValuesText = 64 * parameterTable.size();
+
+    // Far longer than any factory preset's name.
+    constexpr size_t maxPresetNameBytes = 256;
 }
 
 Lv2State::Lv2State (const LV2_URID_Map& map)
     : stateKey (map.map (map.handle, Lv2Uris::state)),
       juceStateKey (map.map (map.handle, Lv2Uris::juceStateString)),
+      factoryPresetKey (map.map (map.handle, Lv2Uris::factoryPreset)),
       stalePortsKey (map.map (map.handle, Lv2Uris::stalePorts)),
       chunkType (map.map (map.handle, LV2_ATOM__Chunk)),
       stringType (map.map (map.handle, LV2_ATOM__String))
@@ -71,6 +76,8 @@ LV2_State_Status Lv2State::restore (PT2399EffectDSMProcessor& processor, Lv2Cont
         else
             status = give (processor, blob.getData(), blob.getSize());
     }
+    else if (const auto* name = static_cast<const char*> (retrieve (handle, factoryPresetKey, &size, &type, &flags)))
+        status = type == stringType ? chooseFactoryPreset (processor, name, size) : LV2_STATE_ERR_BAD_TYPE;
     else
         processor.restoreDefaults();
 
@@ -86,6 +93,23 @@ LV2_State_Status Lv2State::give (PT2399EffectDSMProcessor& processor, const void
 {
     // The processor leaves itself as it is for bytes that are no state; the host hears of it.
     return processor.takeState (data, size).isEmpty() ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
+}
+
+LV2_State_Status Lv2State::chooseFactoryPreset (PT2399EffectDSMProcessor& processor, const char* name, size_t size)
+{
+    // Without the terminating zero a host may leave out.
+    const auto length = strnlen (name, std::min (size, maxPresetNameBytes + 1));
+
+    if (length > maxPresetNameBytes || ! Utf8Text::isValid (name, length))
+        return LV2_STATE_ERR_UNKNOWN;
+
+    const auto index = FactoryPresets::find (juce::String::fromUTF8 (name, (int) length));
+
+    if (index < 0)
+        return LV2_STATE_ERR_UNKNOWN;
+
+    FactoryPresets::apply (processor, index);
+    return LV2_STATE_SUCCESS;
 }
 
 juce::String Lv2State::staleValuesText (const std::map<juce::String, float>& values)

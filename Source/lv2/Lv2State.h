@@ -9,8 +9,9 @@
 /** The processor's state through LV2's state extension: the same bytes as the VST3 keeps, under
     KESTREL's own key as a chunk, and beside them the ports' stale values (Lv2ControlPorts), as
     text. A state saved by the first releases, whose LV2 was JUCE's, keeps the same bytes in
-    Base64 under JUCE's key; it is read as well. A map with neither key is a host's reset: the
-    defaults, as LV2 asks. */
+    Base64 under JUCE's key; it is read as well. The bundle's presets name a factory preset instead,
+    which is chosen as KESTREL's own menu chooses it. A map with none of these keys is a host's
+    reset: the defaults, as LV2 asks. */
 class Lv2State
 {
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     static LV2_State_Status give (PT2399EffectDSMProcessor&, const void* data, size_t size);
+    static LV2_State_Status chooseFactoryPreset (PT2399EffectDSMProcessor&, const char* name, size_t size);
 
-    LV2_URID stateKey, juceStateKey, stalePortsKey, chunkType, stringType;
+    LV2_URID stateKey, juceStateKey, factoryPresetKey, stalePortsKey, chunkType, stringType;
 };

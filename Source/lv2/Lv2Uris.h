@@ -12,6 +12,10 @@ namespace Lv2Uris
     /** The processor's state, the same bytes as the VST3's, as an atom:Chunk. */
     inline constexpr const char* state = KESTREL_LV2_URI "#state";
 
+    /** The name of a factory preset, as an atom:String: the state of the bundle's presets, which
+        chooses it as KESTREL's own menu does. */
+    inline constexpr const char* factoryPreset = KESTREL_LV2_URI "#factoryPreset";
+
     /** The ports' stale values beside the state (Lv2ControlPorts), as an atom:String. */
     inline constexpr const char* stalePorts = KESTREL_LV2_URI "#stalePorts";
 

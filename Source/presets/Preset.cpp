@@ -11,11 +11,7 @@ void Preset::apply (juce::AudioProcessor& processor, Gestures gestures, Levels l
         if (ranged == nullptr || (levels == Levels::keep && ParameterIDs::isLevel (ranged->getParameterID())))
             continue;
 
-        const auto& range = ranged->getNormalisableRange();
-        const auto found = values.find (ranged->getParameterID());
-        const auto target = found == values.end()
-            ? ranged->getDefaultValue()
-            : ranged->convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, found->second));
+        const auto target = ParameterDocument::normalisedValueFor (*ranged, values);
 
         if (gestures == Gestures::each)
             ranged->beginChangeGesture();

@@ -95,6 +95,13 @@ std::vector<UserPresetFolder::Entry> UserPresetFolder::inMenuOrder (const Listin
     return entries;
 }
 
+std::vector<UserPresetFolder::Entry> UserPresetFolder::choosableInMenuOrder (const Listing& listing)
+{
+    auto entries = inMenuOrder (listing);
+    entries.erase (std::remove_if (entries.begin(), entries.end(), [] (const auto& e) { return ! e.isReadable(); }), entries.end());
+    return entries;
+}
+
 std::optional<UserPresetFolder::Entry> UserPresetFolder::find (const juce::String& name) const
 {
     std::optional<Entry> unreadable;

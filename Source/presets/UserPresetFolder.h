@@ -45,6 +45,10 @@ public:
         then its own presets. */
     static std::vector<Entry> inMenuOrder (const Listing&);
 
+    /** The presets of a listing that can be chosen, those whose files hold one, in menu order:
+        the order the preset buttons step through and program changes count in. */
+    static std::vector<Entry> choosableInMenuOrder (const Listing&);
+
     /** The first preset of this name in menu order, in any letter case: a readable one if there
         is one, else a file of that name that holds none, whose entry says why. */
     std::optional<Entry> find (const juce::String& name) const;

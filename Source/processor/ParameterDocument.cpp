@@ -71,3 +71,21 @@ void ParameterDocument::load (const juce::XmlElement& document, juce::AudioProce
 
     parameters.replaceState (juce::ValueTree::fromXml (tree));
 }
+
+float ParameterDocument::normalisedValueFor (const juce::RangedAudioParameter& parameter, const Values& values)
+{
+    const auto found = values.find (parameter.getParameterID());
+
+    if (found == values.end())
+        return parameter.getDefaultValue();
+
+    const auto& range = parameter.getNormalisableRange();
+    return parameter.convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, found->second));
+}
+
+void ParameterDocument::addEntry (juce::XmlElement& parent, const juce::String& id, double value)
+{
+    auto* entry = parent.createNewChildElement (entryTag);
+    entry->setAttribute (idAttribute, id);
+    entry->setAttribute (valueAttribute, value);
+}

@@ -46,6 +46,14 @@ public:
         parameter tree's properties. No change gesture begins. */
     static void load (const juce::XmlElement&, juce::AudioProcessorValueTreeState&);
 
+    /** The value that a document's values give a parameter, normalised: its own, held to the
+        parameter's range, or the parameter's default where they name none. */
+    static float normalisedValueFor (const juce::RangedAudioParameter&, const Values&);
+
+    /** Adds an entry to an element, in the form of the root's entries: for a set of values kept
+        beside the parameters' own. */
+    static void addEntry (juce::XmlElement& parent, const juce::String& id, double value);
+
 private:
     static constexpr const char* entryTag = "PARAM";
     static constexpr const char* idAttribute = "id";

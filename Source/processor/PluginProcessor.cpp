@@ -21,7 +21,7 @@ PT2399EffectDSMProcessor::PT2399EffectDSMProcessor()
         dsmChannels[channel] = std::make_unique<PT2399DSMChannel> (ParameterChoices::oversamplingFactors[(size_t) currentOversampleIndex],
                                                                    (int) channel);
 
-    // The host's taps wait for the message thread; a tool without one has no taps to take.
+    // The host's taps and MIDI wait for the message thread; a tool without one has none to take.
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
         startTimerHz (30);
 }
@@ -156,6 +156,9 @@ void PT2399EffectDSMProcessor::process (juce::AudioBuffer<float>& buffer, bool b
     const auto block = parameterValues.readAll();
 
     hostTap.read (block.isOn (ID::tap), audioTimeMs);
+
+    if (midiLearn.takeTap())
+        hostTap.tap (audioTimeMs);
     audioTimeMs += numSamples * 1000.0 / sampleRate.load();
 
     if (const auto index = block.choice (ID::oversample); index != currentOversampleIndex.load())
@@ -311,6 +314,8 @@ void PT2399EffectDSMProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         editorView.writeTo (*xml);
         tempo.writeTo (*xml);
+        compare.writeTo (*xml);
+        midiLearn.writeTo (*xml);
         copyXmlToBinary (*xml, destData);
     }
 }
@@ -350,9 +355,12 @@ void PT2399EffectDSMProcessor::restoreDefaults()
 
 void PT2399EffectDSMProcessor::restore (juce::XmlElement& state)
 {
-    // The editor's view and the own tempo are no parameters: they stay out of the parameter tree.
+    // The editor's view, the own tempo, the set kept aside for comparing and the MIDI assignments
+    // are no parameters: they stay out of the parameter tree.
     editorView.takeFrom (state);
     tempo.takeFrom (state);
+    compare.takeFrom (state);
+    midiLearn.takeFrom (state);
 
     // A host's state loads what it can: a damaged value leaves its parameter as it is.
     ParameterDocument::load (state, parameters);
@@ -379,8 +387,14 @@ void PT2399EffectDSMProcessor::applyTappedBeat (double beatMs)
 
 void PT2399EffectDSMProcessor::timerCallback()
 {
+    // The host's taps are its moves, no steps of the user's.
     if (const auto beat = hostTap.takeBeat())
+    {
+        const UndoHistory::Unrecorded hostsTap (undoHistory);
         applyTappedBeat (*beat);
+    }
+
+    midiLearn.carryOut();
 }
 
 //==============================================================================

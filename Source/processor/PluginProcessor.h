@@ -12,12 +12,15 @@
 #include "SteppedRamp.h"
 #include "WetCompressor.h"
 #include "WetDucker.h"
+#include "compare/ABCompare.h"
 #include "editorstate/EditorView.h"
 #include "editorstate/ScopeRing.h"
 #include "engine/PT2399DSMChannel.h"
+#include "midilearn/MidiLearn.h"
 #include "platform/SafeXmlText.h"
 #include "tempo/HostTap.h"
 #include "tempo/TempoSource.h"
+#include "undo/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -108,6 +111,16 @@ public:
     /** What a host's modulator adds to the parameters the audio reads, leaving the parameters alone. */
     ParameterModulation modulation;
 
+    /** The A/B compare: the parameters are the active setting, the other is kept aside, with the state. */
+    ABCompare compare { parameters };
+
+    /** What the user did in the editor, to undo and redo; kept while the instance lives, never saved. */
+    UndoHistory undoHistory { parameters, compare, tempo };
+
+    /** MIDI controllers and notes learnt for parameters, and program changes choosing presets: the
+        formats with a MIDI input hand their messages here. The assignments are kept with the state. */
+    MidiLearn midiLearn { parameters, undoHistory };
+
     /** How long the echo rings on after the input falls silent at the current delay and feedback,
         modulation included; infinite where the repeats sustain themselves. From any thread. */
     double echoTailSeconds() const noexcept;
@@ -125,7 +138,7 @@ private:
     static ClockMotion::Settings clockMotionOf (const BlockParameters&) noexcept;
     static float brightnessOf (const BlockParameters&) noexcept;
 
-    /** Message thread: takes the beats that the TAP parameter made. */
+    /** Message thread: takes the beats that the TAP parameter made, and what MIDI asked for. */
     void timerCallback() override;
 
     void process (juce::AudioBuffer<float>&, bool bypassed);

@@ -3,10 +3,15 @@
 void HostTap::read (bool on, double timeMs) noexcept
 {
     if (on && ! wasOn)
-        if (const auto beat = taps.tap (timeMs))
-            beatMs.store (*beat);
+        tap (timeMs);
 
     wasOn = on;
+}
+
+void HostTap::tap (double timeMs) noexcept
+{
+    if (const auto beat = taps.tap (timeMs))
+        beatMs.store (*beat);
 }
 
 std::optional<double> HostTap::takeBeat() noexcept

@@ -15,6 +15,9 @@ public:
     /** Audio thread: the parameter's state at the start of a block that starts at timeMs. */
     void read (bool on, double timeMs) noexcept;
 
+    /** Audio thread: a tap of another footswitch (a learnt MIDI controller or note) at timeMs. */
+    void tap (double timeMs) noexcept;
+
     /** Message thread: the beat in milliseconds that the taps made since the last call, if any. */
     std::optional<double> takeBeat() noexcept;
 

@@ -1,7 +1,9 @@
 #include "Lv2Description.h"
 
+#include "Lv2FactoryPresets.h"
 #include "lv2/Lv2Ports.h"
 #include "lv2/Lv2Uris.h"
+#include "presets/FactoryPresets.h"
 
 #include <charconv>
 #include <sstream>
@@ -13,9 +15,11 @@ namespace
                                      "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
                                      "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
                                      "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+                                     "@prefix midi:  <http://lv2plug.in/ns/ext/midi#> .\n"
                                      "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
                                      "@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .\n"
                                      "@prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .\n"
+                                     "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
                                      "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                                      "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
                                      "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
@@ -132,6 +136,45 @@ std::string Lv2Description::manifest (const Build& build)
     out << prefixes << uri (Lv2Uris::plugin) << "\n\ta lv2:Plugin ;\n\tlv2:binary " << uri (build.binary)
         << " ;\n\trdfs:seeAlso <dsp.ttl> .\n\n"
         << uri (Lv2Uris::ui) << "\n\ta ui:X11UI ;\n\tlv2:binary " << uri (build.binary) << " ;\n\trdfs:seeAlso <ui.ttl> .\n";
+
+    for (int i = 0; i < FactoryPresets::numPresets; ++i)
+        out << "\n"
+            << uri (Lv2FactoryPresets::uri (i)) << "\n\ta pset:Preset ;\n\tlv2:appliesTo " << uri (Lv2Uris::plugin)
+            << " ;\n\trdfs:seeAlso <presets.ttl> .\n";
+
+    return out.str();
+}
+
+std::string Lv2Description::presets()
+{
+    std::ostringstream out;
+
+    // The key the presets' state is kept under, described as hosts' validators ask of a property.
+    out << prefixes << uri (Lv2Uris::factoryPreset)
+        << "\n\ta rdf:Property ;\n\trdfs:label \"factory preset\" ;\n"
+           "\trdfs:comment \"The name of the factory preset to choose, as KESTREL's own preset menu chooses it.\" .\n\n";
+
+    for (int i = 0; i < FactoryPresets::numPresets; ++i)
+    {
+        const auto values = Lv2FactoryPresets::portValues (i);
+        out << uri (Lv2FactoryPresets::uri (i)) << "\n"
+            << "\ta pset:Preset ;\n"
+            << "\tlv2:appliesTo " << uri (Lv2Uris::plugin) << " ;\n"
+            << "\trdfs:label " << quoted (FactoryPresets::getName (i).toStdString()) << " ;\n";
+
+        // The state names the preset, so that KESTREL chooses it as its own menu does and keeps
+        // what no preset touches (the learnt controllers, the own tempo); hosts that set the ports
+        // alone get the same parameters.
+        out << "\tstate:state [\n\t\t" << uri (Lv2Uris::factoryPreset) << " " << quoted (FactoryPresets::getName (i).toStdString())
+            << "\n\t] ;\n\tlv2:port [\n";
+
+        for (size_t p = 0; p < values.size(); ++p)
+            out << (p == 0 ? "" : "\t] , [\n") << "\t\tlv2:symbol " << quoted (parameterTable[p].id) << " ;\n\t\tpset:value "
+                << number (values[p]) << "\n";
+
+        out << "\t] .\n\n";
+    }
+
     return out.str();
 }
 
@@ -193,7 +236,15 @@ std::string Lv2Description::plugin (const Build& build)
     for (size_t i = 0; i < parameterTable.size(); ++i)
         writeParameterPort (out, i);
 
-    out << "\t] .\n";
+    out << "\t] , [\n"
+        << "\t\ta lv2:InputPort , atom:AtomPort ;\n"
+        << "\t\tatom:bufferType atom:Sequence ;\n"
+        << "\t\tatom:supports midi:MidiEvent ;\n"
+        << "\t\tlv2:index " << Lv2Ports::midiIn << " ;\n"
+        << "\t\tlv2:symbol \"midi_in\" ;\n"
+        << "\t\tlv2:name \"MIDI in\" ;\n"
+        << "\t\tlv2:portProperty lv2:connectionOptional ;\n"
+        << "\t] .\n";
     return out.str();
 }
 

@@ -2,6 +2,8 @@
 
 #include "Lv2Description.h"
 
+#include <juce_events/juce_events.h>
+
 #include <fstream>
 #include <iostream>
 
@@ -13,12 +15,14 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    // The presets' values come from a processor.
+    const juce::ScopedJuceInitialiser_GUI juce;
     const std::string folder = argv[1];
     const Lv2Description::Build build { argv[2], argv[3] };
 
     for (const auto& [name, text] :
          { std::pair { "manifest.ttl", Lv2Description::manifest (build) }, std::pair { "dsp.ttl", Lv2Description::plugin (build) },
-           std::pair { "ui.ttl", Lv2Description::ui() } })
+           std::pair { "presets.ttl", Lv2Description::presets() }, std::pair { "ui.ttl", Lv2Description::ui() } })
     {
         std::ofstream file (folder + "/" + name, std::ios::binary);
 

@@ -8,11 +8,15 @@
 #include "editor/look/PanelStyle.h"
 #include "editor/look/UIFontLookAndFeel.h"
 
+#include <algorithm>
+
 namespace
 {
-    // The strip's switches: the fold switch at its left, the presets switch as far from its right end.
+    // The strip's switches: the fold switch at its left, the presets switch as far from its right
+    // end, and before it the A/B compare and the undo arrows, each group a gap apart.
     const juce::Rectangle<int> foldSwitchBounds { 8, 3, 260, 16 };
     constexpr int stripRightMargin = 8;
+    constexpr int stripGroupGap = 18;
 
     // The strip's switches and the group labels, as small as the panel's CPU figure and zoom.
     constexpr float smallTextHeight = 12.0f;
@@ -41,7 +45,13 @@ namespace
 
 ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomTooltipComponent& tooltip, const UIFontLookAndFeel& fonts,
                           juce::LookAndFeel& tapLookAndFeel, juce::LookAndFeel& knobLookAndFeel)
-    : processor (processorToUse), lampLookAndFeel (fonts.getTypeface()), foldSwitch (foldSwitchText()), tempoReadout (processorToUse.tempo)
+    : processor (processorToUse),
+      lampLookAndFeel (fonts.getTypeface()),
+      foldSwitch (foldSwitchText()),
+      undoArrows (processorToUse.undoHistory, tooltip),
+      compareSwitch (processorToUse.compare, processorToUse.undoHistory, fonts.fontOfHeight (smallTextHeight)),
+      tapButton (processorToUse.midiLearn),
+      tempoReadout (processorToUse.tempo)
 {
     setComponentID ("band");
 
@@ -53,6 +63,12 @@ ControlBand::ControlBand (PT2399EffectDSMProcessor& processorToUse, CustomToolti
     };
     addAndMakeVisible (foldSwitch);
     tooltip.registerTooltip (foldSwitch, "Shows or hides the " + groupsInWords() + " controls under the panel.");
+
+    addAndMakeVisible (undoArrows);
+    addAndMakeVisible (compareSwitch);
+    tooltip.registerTooltip (compareSwitch,
+                             "A/B compare: two settings to switch between. The lit letter is the one you hear and edit; a click "
+                             "switches to the other. The triangle, or a right click, copies one over the other.");
 
     presetMenuButton.setFont (fonts.fontOfHeight (smallTextHeight));
     presetMenuButton.onClick = [this]
@@ -97,28 +113,28 @@ ControlBand::~ControlBand()
 //==============================================================================
 ControlBand::Shown ControlBand::addChoiceBox (const ParameterRow& row)
 {
-    auto* box = keep (std::make_unique<ParameterChoiceBox> (processor.parameters, row));
+    auto* box = keep (std::make_unique<ParameterChoiceBox> (processor.parameters, row, processor.midiLearn));
     return { box, addCaption (row.id, row.caption), row.tooltip };
 }
 
 ControlBand::Shown ControlBand::addSwitch (const ParameterRow& row)
 {
-    auto* button = keep (std::make_unique<ParameterSwitch> (processor.parameters, row));
+    auto* button = keep (std::make_unique<ParameterSwitch> (processor.parameters, row, processor.midiLearn));
     button->setLookAndFeel (&lampLookAndFeel);
     return { button, addCaption (row.id, row.caption), row.tooltip };
 }
 
 ControlBand::Shown ControlBand::addMomentarySwitch (const ParameterRow& row)
 {
-    auto* button = keep (std::make_unique<MomentarySwitch> (*processor.parameters.getParameter (row.id)));
+    auto* button = keep (std::make_unique<MomentarySwitch> (*processor.parameters.getParameter (row.id), processor.midiLearn));
     button->setLookAndFeel (&lampLookAndFeel);
     return { button, addCaption (row.id, row.caption), row.tooltip };
 }
 
 ControlBand::Shown ControlBand::addKnob (const ParameterRow& row, juce::LookAndFeel& knobLookAndFeel, const UIFontLookAndFeel& fonts)
 {
-    knobs.push_back (
-        std::make_unique<ParameterControl> (processor.parameters, processor.modulation, row, smallKnob, knobLookAndFeel, fonts));
+    knobs.push_back (std::make_unique<ParameterControl> (processor.parameters, processor.modulation, processor.undoHistory,
+                                                         processor.midiLearn, row, smallKnob, knobLookAndFeel, fonts));
     auto& knob = *knobs.back();
     knob.addTo (*this);
 
@@ -172,14 +188,16 @@ void ControlBand::showOpen (bool shouldBeOpen)
     open = shouldBeOpen;
     foldSwitch.showOpen (open);
 
-    // Everything but the strip's two switches.
+    // Everything but the strip's switches.
+    const std::initializer_list<juce::Component*> strip { &foldSwitch, &undoArrows, &compareSwitch, &presetMenuButton };
     for (auto* child : getChildren())
-        if (child != &foldSwitch && child != &presetMenuButton)
+        if (std::find (strip.begin(), strip.end(), child) == strip.end())
             child->setVisible (open);
 }
 
 void ControlBand::applyBeat (double beatMs)
 {
+    const UndoHistory::NamedStep step (processor.undoHistory, "Tap");
     processor.applyTappedBeat (beatMs);
 }
 
@@ -195,9 +213,18 @@ void ControlBand::paint (juce::Graphics& g)
 void ControlBand::resized()
 {
     foldSwitch.setBounds (foldSwitchBounds);
-    const auto presetSwitchWidth = presetMenuButton.getIdealWidth();
-    presetMenuButton.setBounds (getWidth() - stripRightMargin - presetSwitchWidth, foldSwitchBounds.getY(), presetSwitchWidth,
-                                foldSwitchBounds.getHeight());
+
+    // The strip's other switches from its right end leftwards.
+    auto right = getWidth() - stripRightMargin;
+    const auto placeLeftwards = [&] (juce::Component& stripSwitch, int width)
+    {
+        stripSwitch.setBounds (right - width, foldSwitchBounds.getY(), width, foldSwitchBounds.getHeight());
+        right -= width + stripGroupGap;
+    };
+
+    placeLeftwards (presetMenuButton, presetMenuButton.getIdealWidth());
+    placeLeftwards (compareSwitch, CompareSwitch::getIdealWidth());
+    placeLeftwards (undoArrows, UndoArrows::idealWidth);
 
     for (size_t i = 0; i < groupLabels.size(); ++i)
         groupLabels[i]->setBounds (BandLayout::labelBounds (i));

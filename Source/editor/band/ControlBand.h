@@ -8,6 +8,8 @@
 #include "editor/presetmenu/PresetMenuButton.h"
 #include "TapButton.h"
 #include "TempoReadout.h"
+#include "editor/compare/CompareSwitch.h"
+#include "editor/undo/UndoArrows.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,8 +22,8 @@ class CustomTooltipComponent;
 /** The band under the panel, for the performer's controls: the parts of its list (bandParts), in
     labelled groups, each made from its parameter's row of the table by the function for its kind.
     It folds to a slim strip with one click on its switch, whose text names the groups; the editor
-    keeps the panel above it as it is either way. The strip also holds, at its right end, the
-    switch that opens the preset menu. */
+    keeps the panel above it as it is either way. The strip also holds, at its right end, the undo
+    and redo arrows, the A/B compare and the switch that opens the preset menu. */
 class ControlBand : public juce::Component
 {
 public:
@@ -79,6 +81,8 @@ private:
     LampSwitchLookAndFeel lampLookAndFeel;
 
     FoldSwitch foldSwitch;
+    UndoArrows undoArrows;
+    CompareSwitch compareSwitch;
     PresetMenuButton presetMenuButton;
     TapButton tapButton;
     TempoReadout tempoReadout;

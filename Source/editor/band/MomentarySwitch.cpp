@@ -1,7 +1,7 @@
 #include "MomentarySwitch.h"
 
-MomentarySwitch::MomentarySwitch (juce::RangedAudioParameter& parameter)
-    : attachment (parameter, [this] (float value) { showValue (value); })
+MomentarySwitch::MomentarySwitch (juce::RangedAudioParameter& parameter, MidiLearn& midiLearn)
+    : attachment (parameter, [this] (float value) { showValue (value); }), midiLearnMenu (midiLearn, parameter.getParameterID())
 {
     setComponentID (parameter.getParameterID());
     setClickingTogglesState (false);
@@ -25,6 +25,8 @@ juce::PopupMenu MomentarySwitch::createMenu()
                           safeThis->setLatched (! safeThis->latched);
                   });
 
+    menu.addSeparator();
+    midiLearnMenu.addItemsTo (menu);
     return menu;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/midilearn/MidiLearnMenu.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,10 +13,11 @@
 class MomentarySwitch : public juce::ToggleButton
 {
 public:
-    explicit MomentarySwitch (juce::RangedAudioParameter&);
+    MomentarySwitch (juce::RangedAudioParameter&, MidiLearn&);
     ~MomentarySwitch() override;
 
-    /** The menu of a right click: "Latch", ticked while latched, to latch it or let it go. */
+    /** The menu of a right click: "Latch", ticked while latched, to latch it or let it go; then
+        the items that learn a MIDI controller or note for it (MidiLearnMenu). */
     juce::PopupMenu createMenu();
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -27,6 +30,7 @@ private:
     void showValue (float value);
 
     juce::ParameterAttachment attachment;
+    MidiLearnMenu midiLearnMenu;
     bool pressed = false;
     bool latched = false;
 };

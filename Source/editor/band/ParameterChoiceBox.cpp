@@ -3,7 +3,8 @@
 #include "editor/look/PanelStyle.h"
 #include "processor/Parameters.h"
 
-ParameterChoiceBox::ParameterChoiceBox (juce::AudioProcessorValueTreeState& parameters, const ParameterRow& row)
+ParameterChoiceBox::ParameterChoiceBox (juce::AudioProcessorValueTreeState& parameters, const ParameterRow& row, MidiLearn& midiLearn)
+    : midiLearnMenu (midiLearn, row.id)
 {
     setComponentID (row.id);
     addItemList (row.choices(), 1);

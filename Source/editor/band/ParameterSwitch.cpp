@@ -2,8 +2,8 @@
 
 #include "processor/Parameters.h"
 
-ParameterSwitch::ParameterSwitch (juce::AudioProcessorValueTreeState& parameters, const ParameterRow& row)
-    : attachment (parameters, row.id, *this)
+ParameterSwitch::ParameterSwitch (juce::AudioProcessorValueTreeState& parameters, const ParameterRow& row, MidiLearn& midiLearn)
+    : attachment (parameters, row.id, *this), midiLearnMenu (midiLearn, row.id)
 {
     setComponentID (row.id);
 }

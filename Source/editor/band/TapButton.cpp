@@ -1,13 +1,17 @@
 #include "TapButton.h"
 
+#include "processor/Parameters.h"
+
 namespace
 {
     // How often a lit switch checks whether the count has ended.
     constexpr int checkIntervalMs = 50;
 }
 
-TapButton::TapButton (Clock clockToUse)
-    : clock (std::move (clockToUse)), shortcuts ([this] (const juce::KeyPress& key) { return handleKey (key); })
+TapButton::TapButton (MidiLearn& midiLearn, Clock clockToUse)
+    : clock (std::move (clockToUse)),
+      shortcuts ([this] (const juce::KeyPress& key) { return handleKey (key); }),
+      midiLearnMenu (midiLearn, ParameterIDs::tap)
 {
     setComponentID ("tap");
     setClickingTogglesState (false);

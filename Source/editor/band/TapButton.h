@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/WindowShortcuts.h"
+#include "editor/midilearn/MidiLearnMenu.h"
+#include "editor/midilearn/RightClickMenu.h"
 #include "tempo/TapTempo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,17 +10,20 @@
 #include <functional>
 
 /** The tap tempo switch: each click, or the key T wherever the editor's window takes keys, is a
-    tap, and it is lit while a count of taps goes on. The beat it hears goes to onBeat. Its
-    component ID is "tap". */
-class TapButton : public juce::ToggleButton,
+    tap, and it is lit while a count of taps goes on. The beat it hears goes to onBeat. A right
+    click is no tap: it opens the menu that learns a MIDI controller or note for the TAP parameter.
+    Its component ID is "tap". */
+class TapButton : public RightClickMenu<juce::ToggleButton>,
                   private juce::Timer
 {
 public:
     /** Milliseconds from any fixed moment. */
     using Clock = std::function<double()>;
 
-    explicit TapButton (Clock clock = &juce::Time::getMillisecondCounterHiRes);
+    explicit TapButton (MidiLearn&, Clock clock = &juce::Time::getMillisecondCounterHiRes);
     ~TapButton() override;
+
+    juce::PopupMenu createMenu() override { return midiLearnMenu.create(); }
 
     /** A tap, now. */
     void tap();
@@ -44,4 +49,5 @@ private:
     TapTempo tempo;
     bool heldByHost = false;
     WindowShortcuts shortcuts;
+    MidiLearnMenu midiLearnMenu;
 };

@@ -16,17 +16,23 @@ namespace
     // Level sliders hold at 0 dB within 0.8 dB of it. The parameter keeps single precision, so a
     // slider set to 0.8 comes back a hair above it; the slack keeps that inside.
     constexpr double levelSnapRange = 0.8 + 1.0e-5;
+
+    size_t tableIndexOf (const ParameterRow& row)
+    {
+        return (size_t) (&row - parameterTable.data());
+    }
 }
 
 ParameterControl::ParameterControl (juce::AudioProcessorValueTreeState& parameterTree, const ParameterModulation& modulation,
-                                    const ParameterRow& parameterRow, ControlKind controlKind, juce::LookAndFeel& sliderLookAndFeel,
-                                    const UIFontLookAndFeel& fonts)
+                                    UndoHistory& history, MidiLearn& midiLearn, const ParameterRow& parameterRow, ControlKind controlKind,
+                                    juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts)
     : parameters (parameterTree),
       row (parameterRow),
       parameterID (row.id),
       displayName (row.caption),
       kind (controlKind),
-      modulationMarker (slider, modulation, (size_t) (&parameterRow - parameterTable.data()))
+      slider (history, midiLearn, tableIndexOf (parameterRow)),
+      modulationMarker (slider, modulation, tableIndexOf (parameterRow))
 {
     slider.addChildComponent (modulationMarker);
     modulationMarker.setComponentID (parameterID + ".modulation");
@@ -161,8 +167,14 @@ void ParameterControl::applyTypedValue()
 
     const auto value = ParameterText::readoutFromText (row, text);
 
+    // In a gesture, as a drag is: the host records it, and it is one step to undo.
     if (std::isfinite (value))
+    {
+        auto& parameter = *parameters.getParameter (parameterID);
+        parameter.beginChangeGesture();
         slider.setValue (juce::jlimit (slider.getMinimum(), slider.getMaximum(), value), juce::sendNotificationSync);
+        parameter.endChangeGesture();
+    }
 
     updateReadout();
 }

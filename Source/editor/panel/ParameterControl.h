@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModulationMarker.h"
+#include "editor/undo/WheelRunSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,9 +27,12 @@ class ParameterControl
 {
 public:
     /** A control for the parameter of this row, captioned and read out as the row says, marking
-        where a host's modulation moves the sound. */
-    ParameterControl (juce::AudioProcessorValueTreeState& parameters, const ParameterModulation& modulation, const ParameterRow&,
-                      ControlKind kind, juce::LookAndFeel& sliderLookAndFeel, const UIFontLookAndFeel& fonts);
+        where a host's modulation moves the sound; a run of wheel movements over it is one step of
+        the undo history, as a drag or a typed value is, and a right click on it learns a MIDI
+        controller (WheelRunSlider). */
+    ParameterControl (juce::AudioProcessorValueTreeState& parameters, const ParameterModulation& modulation, UndoHistory& history,
+                      MidiLearn& midiLearn, const ParameterRow&, ControlKind kind, juce::LookAndFeel& sliderLookAndFeel,
+                      const UIFontLookAndFeel& fonts);
     ~ParameterControl();
 
     /** Adds the slider and labels to a parent, in that order. */
@@ -61,7 +65,7 @@ private:
     const juce::String displayName;
     const ControlKind kind;
 
-    juce::Slider slider;
+    WheelRunSlider slider;
     ModulationMarker modulationMarker;
     juce::Label captionLabel;
     juce::Label valueLabel;

@@ -36,12 +36,20 @@ namespace
     {
         return "\"" + name + "\"";
     }
+
+    /** What the undo history calls applying a preset: "Preset KESTREL". */
+    juce::String stepName (const juce::String& presetName)
+    {
+        return "Preset " + presetName;
+    }
 }
 
 PresetSelector::PresetSelector (juce::AudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& parameterTree,
-                                CustomTooltipComponent& tooltip, const UIFontLookAndFeel& fontsToUse, juce::Component& dialogHostToUse)
+                                UndoHistory& historyToTell, CustomTooltipComponent& tooltip, const UIFontLookAndFeel& fontsToUse,
+                                juce::Component& dialogHostToUse)
     : processor (processorToUse),
       parameters (parameterTree),
+      history (historyToTell),
       fonts (fontsToUse),
       keepLevels (preferences.loadKeepLevels()),
       changes (processorToUse, [this] { showName(); }),
@@ -86,8 +94,10 @@ PresetSelector::~PresetSelector()
 void PresetSelector::applyPreset (int index)
 {
     const auto clamped = juce::jlimit (0, FactoryPresets::numPresets - 1, index);
+    const auto name = FactoryPresets::getName (clamped);
+    const UndoHistory::NamedStep step (history, stepName (name));
     FactoryPresets::apply (processor, clamped);
-    show ({ clamped, {}, FactoryPresets::getName (clamped) });
+    show ({ clamped, {}, name });
 }
 
 int PresetSelector::getCurrentPreset() const noexcept
@@ -113,9 +123,7 @@ void PresetSelector::step (int direction)
 
 std::vector<UserPresetFolder::Entry> PresetSelector::choosablePresets (const UserPresetFolder::Listing& listing) const
 {
-    auto entries = UserPresetFolder::inMenuOrder (listing);
-    entries.erase (std::remove_if (entries.begin(), entries.end(), [] (const auto& e) { return ! e.isReadable(); }), entries.end());
-    return entries;
+    return UserPresetFolder::choosableInMenuOrder (listing);
 }
 
 void PresetSelector::applyInMenuOrder (int position, const std::vector<UserPresetFolder::Entry>& userPresets)
@@ -137,6 +145,7 @@ void PresetSelector::applyUserPreset (const juce::File& file)
         return;
     }
 
+    const UndoHistory::NamedStep step (history, stepName (reading.preset->name));
     reading.preset->apply (processor, Preset::Gestures::each, keepLevels ? Preset::Levels::keep : Preset::Levels::take);
     show ({ 0, file, reading.preset->name });
 }

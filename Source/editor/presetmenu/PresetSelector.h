@@ -6,6 +6,7 @@
 #include "MenuTooltipWindow.h"
 #include "ParameterChangeWatcher.h"
 #include "presets/UserPresetFolder.h"
+#include "undo/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,7 +24,8 @@ class UIFontLookAndFeel;
     them, show their folder, and keep the levels when one is applied.
 
     The buttons step through the factory presets and then the user's, in menu order, round and
-    round. Every editor starts on the first factory name, whatever the parameters hold; once a
+    round. Applying a preset is one step of the undo history, "Preset" and its name. Every editor
+    starts on the first factory name, whatever the parameters hold; once a
     parameter moves away from what the name stood for, the name carries a trailing "*". Names are
     asked for, and questions put, in dialogs over the editor (EditorDialog), never in a modal loop.
 
@@ -32,8 +34,8 @@ class PresetSelector : public juce::Component
 {
 public:
     /** The dialogs cover dialogHost: the editor's content, panel and band. */
-    PresetSelector (juce::AudioProcessor&, juce::AudioProcessorValueTreeState&, CustomTooltipComponent&, const UIFontLookAndFeel&,
-                    juce::Component& dialogHost);
+    PresetSelector (juce::AudioProcessor&, juce::AudioProcessorValueTreeState&, UndoHistory&, CustomTooltipComponent&,
+                    const UIFontLookAndFeel&, juce::Component& dialogHost);
     ~PresetSelector() override;
 
     /** Applies a factory preset (the index held to the presets that exist) and shows its name. */
@@ -95,6 +97,7 @@ private:
 
     juce::AudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
+    UndoHistory& history;
     const UIFontLookAndFeel& fonts;
     UserPresetFolder folder;
     EditorPreferences preferences;
