@@ -63,7 +63,8 @@ namespace
                     return -1;
 
                 const auto count = std::min ({ (size_t) size, self.step, self.data.getSize() - self.at });
-                std::memcpy (buffer, static_cast<const char*> (self.data.getData()) + self.at, count);
+                if (count > 0)   // an empty block has no data to copy from
+                    std::memcpy (buffer, static_cast<const char*> (self.data.getData()) + self.at, count);
                 self.at += count;
                 return (int64_t) count;
             };
