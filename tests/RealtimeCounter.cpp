@@ -138,6 +138,26 @@ void operator delete[] (void* p, size_t) noexcept
 {
     std::free (p);
 }
+
+// The standard library's temporary buffers (std::stable_sort) take these: without them they would
+// come from the runtime's own operator new and be freed by the one above.
+void* operator new (size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation();
+    return __real_malloc (size == 0 ? 1 : size);
+}
+void* operator new[] (size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new (size, tag);
+}
+void operator delete (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
 #endif
 
 namespace RealtimeCounter
