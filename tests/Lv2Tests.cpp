@@ -149,10 +149,7 @@ TEST (Lv2ControlPorts, TheMessageThreadTellsTheListenersOfEachChangeOnce)
 
     // The instance's timer, on the message thread, tells them; twice over, it has nothing new.
     for (int i = 0; i < 2; ++i)
-    {
-        juce::Thread::sleep (100);
-        juce::Timer::callPendingTimersSynchronously();
-    }
+        TestHelpers::letTheMessageThreadRun (150);
     EXPECT_EQ (listener.heard, 1) << "once, and known to come from the host";
     EXPECT_FLOAT_EQ (duck.convertFrom0to1 (duck.getValue()), 40.0f);
     duck.removeListener (&listener);

@@ -336,8 +336,7 @@ TEST (HostTap, SetsTheDelayOnFreeAndTheOwnTempoOnANote)
         }
 
         // The beat reaches the parameters with the processor's timer, on the message thread.
-        juce::Thread::sleep (100);
-        juce::Timer::callPendingTimersSynchronously();
+        TestHelpers::letTheMessageThreadRun (150);
 
         const auto beatMs = blocksPerBeat * blockSize * 1000.0 / rate;
         if (juce::String (sync) == "Free")
