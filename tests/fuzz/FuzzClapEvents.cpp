@@ -5,12 +5,14 @@
 //
 // The input is one byte for the block's length (1 to 256 frames), then events, each a byte for its
 // length and that many bytes, which begin with the event's header as the host would lay it out.
-// An event shorter than a header is padded to one with zeros: CLAP hosts always give a header.
+// An event shorter than a header is padded to one with zeros: CLAP hosts always give a header. Its
+// header's size is set to its length, as a host's is.
 
 #include "ClapTestHost.h"
 #include "ProcessorChecks.h"
 #include "TestHelpers.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -29,6 +31,11 @@ namespace
                 const auto taken = std::min (length, size - at);
                 auto& event = events.emplace_back (std::max (taken, sizeof (clap_event_header_t)));
                 std::memcpy (event.data(), data + at, taken);
+
+                // The header's size is the host's word for how long its event is: it says the
+                // length given, so that an event too short for its type is one to refuse.
+                const auto given = (uint32_t) event.size();
+                std::memcpy (event.data() + offsetof (clap_event_header_t, size), &given, sizeof (given));
                 at += taken;
             }
 
