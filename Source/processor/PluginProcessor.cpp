@@ -371,7 +371,7 @@ void PT2399EffectDSMProcessor::applyTappedBeat (double beatMs)
 {
     const auto seconds = beatMs * 0.001;
 
-    if (TempoSync::noteFor ((int) parameterValues.load (ParameterIDs::delaySync)) != nullptr)
+    if (TempoSync::noteFor ((int) parameterValues.peek (ParameterIDs::delaySync)) != nullptr)
     {
         tempo.setOwnBpm (60.0 / seconds);
         return;
